@@ -1,0 +1,76 @@
+# Shared build settings and helpers for every module.
+
+add_library(trellis_options INTERFACE)
+target_compile_options(trellis_options INTERFACE -Wall -Wextra)
+if(TRELLIS_WARNINGS_AS_ERRORS)
+    target_compile_options(trellis_options INTERFACE -Werror)
+endif()
+
+if(WIN32)
+    # Wide-character entry points and the W API everywhere.
+    target_compile_definitions(trellis_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                                                         _WIN32_WINNT=0x0601 WINVER=0x0601)
+    target_link_options(trellis_options INTERFACE -static -static-libgcc -static-libstdc++)
+elseif(TRELLIS_SANITIZE)
+    target_compile_options(trellis_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                     -fno-sanitize-recover=undefined)
+    target_link_options(trellis_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# A program's entry point is wWinMain (test executables keep GoogleTest's main).
+add_library(trellis_gui_program INTERFACE)
+if(WIN32)
+    target_link_options(trellis_gui_program INTERFACE -municode -mwindows)
+endif()
+
+# GoogleTest: Debian's package natively, built from Debian's source for Windows.
+if(BUILD_TESTING)
+    if(WIN32)
+        set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+        set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+        set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+        add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+        add_library(trellis_gtest INTERFACE)
+        target_link_libraries(trellis_gtest INTERFACE gtest gmock)
+        add_library(trellis_gtest_main INTERFACE)
+        target_link_libraries(trellis_gtest_main INTERFACE gtest_main gmock)
+    else()
+        find_package(GTest REQUIRED)
+        add_library(trellis_gtest INTERFACE)
+        target_link_libraries(trellis_gtest INTERFACE GTest::gtest GTest::gmock)
+        add_library(trellis_gtest_main INTERFACE)
+        target_link_libraries(trellis_gtest_main INTERFACE GTest::gtest_main GTest::gmock)
+    endif()
+endif()
+
+# trellis_test(<name> SOURCES ... LIBS ... [OWN_MAIN] [SERIAL]): one GoogleTest executable, each case listed by ctest.
+# Windows executables are listed and run through the Wine wrapper.
+function(trellis_test name)
+    cmake_parse_arguments(T "OWN_MAIN;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT BUILD_TESTING)
+        return()
+    endif()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} trellis_options)
+    if(T_OWN_MAIN)
+        target_link_libraries(${name} PRIVATE trellis_gtest)
+    else()
+        target_link_libraries(${name} PRIVATE trellis_gtest_main)
+    endif()
+    target_compile_definitions(${name} PRIVATE TRELLIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    set(labels ${T_LABELS})
+    if(WIN32)
+        list(APPEND labels wine)
+    else()
+        list(APPEND labels native)
+    endif()
+    # Tests that show windows and move the pointer share one display: they run one at a time.
+    set(serial)
+    if(T_SERIAL)
+        set(serial RUN_SERIAL TRUE)
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES LABELS "${labels}" TIMEOUT 120 ${serial})
+endfunction()

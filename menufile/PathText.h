@@ -1,0 +1,17 @@
+#pragma once
+// Path text as both programs join and split it: plain concatenation with backslashes.
+#include <string>
+#include <string_view>
+
+namespace pathtext {
+
+// The text after the last backslash or colon; a path with neither is taken whole.
+std::wstring FileNamePart(std::wstring_view path);
+
+// The text up to and including the last backslash or colon; empty when there is neither.
+std::wstring FolderPart(std::wstring_view path);
+
+// A folder with exactly one trailing backslash added when it has none.
+std::wstring WithTrailingBackslash(std::wstring_view folder);
+
+} // namespace pathtext
