@@ -1,5 +1,7 @@
 #include "menufile/PathText.h"
 
+#include <cwctype>
+
 namespace pathtext {
 
 namespace {
@@ -18,6 +20,14 @@ std::wstring WithTrailingBackslash(std::wstring_view folder) {
     if (result.empty() || result.back() != L'\\')
         result += L'\\';
     return result;
+}
+
+std::wstring ApplicationTitleFromPath(std::wstring_view executablePath) {
+    std::wstring title = FileNamePart(executablePath);
+    title = title.substr(0, title.find(L'.'));
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(title[i])));
+    return title;
 }
 
 } // namespace pathtext

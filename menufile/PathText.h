@@ -14,4 +14,8 @@ std::wstring FolderPart(std::wstring_view path);
 // A folder with exactly one trailing backslash added when it has none.
 std::wstring WithTrailingBackslash(std::wstring_view folder);
 
+// The application title a program gets from its executable's path: the file name cut at its first dot,
+// every character after the first in lower case ("C:\Disc\SETUP.EXE" gives "Setup").
+std::wstring ApplicationTitleFromPath(std::wstring_view executablePath);
+
 } // namespace pathtext

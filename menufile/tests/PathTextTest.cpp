@@ -33,4 +33,11 @@ TEST(PathText, TrailingBackslashAddedOnce) {
     EXPECT_EQ(pathtext::WithTrailingBackslash(L""), L"\\");
 }
 
+TEST(PathText, ApplicationTitleFromExecutableName) {
+    EXPECT_EQ(pathtext::ApplicationTitleFromPath(L"D:\\installer.exe"), L"installer");
+    EXPECT_EQ(pathtext::ApplicationTitleFromPath(L"C:\\Disc\\SETUP.EXE"), L"Setup");
+    EXPECT_EQ(pathtext::ApplicationTitleFromPath(L"C:\\a.b\\TRELLIS.tar.EXE"), L"Trellis");
+    EXPECT_EQ(pathtext::ApplicationTitleFromPath(L"C:\\x\\.hidden"), L"");
+}
+
 } // namespace
