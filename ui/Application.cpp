@@ -1,0 +1,25 @@
+#include "ui/Application.h"
+
+#include "menufile/PathText.h"
+
+#include <windows.h>
+
+namespace ui {
+
+std::wstring ExecutablePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::wstring ProgramFolder() { return pathtext::FolderPart(ExecutablePath()); }
+
+std::wstring ApplicationTitle() { return pathtext::ApplicationTitleFromPath(ExecutablePath()); }
+
+} // namespace ui
