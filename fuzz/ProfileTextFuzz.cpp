@@ -1,0 +1,108 @@
+// Any bytes as a profile file, any names and value: reading never fails, and a write changes only the
+// value it writes, which then reads back as the rules say.
+#include "menufile/ProfileText.h"
+#include "menufile/Windows1255.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A name the writer accepts: one that reads back as itself.
+bool IsWritableName(const std::string& name, bool isKey) {
+    if (name.empty() || IsBlank(name.front()) || IsBlank(name.back()))
+        return false;
+    if (name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        return false;
+    if (isKey)
+        return name.find('=') == std::string::npos && name.front() != ';' && name.front() != '[';
+    return name.find(']') == std::string::npos;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Names as a lookup compares them: blanks around dropped, ASCII case ignored.
+bool SameName(const std::string& request, const std::string& b) {
+    const std::string a = TrimBlanks(request);
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    const std::string section = input.ConsumeRandomLengthString(24);
+    const std::string key = input.ConsumeRandomLengthString(24);
+    const std::string value = input.ConsumeRandomLengthString(2200);
+    const std::string otherSection = input.ConsumeRandomLengthString(24);
+    const std::string otherKey = input.ConsumeRandomLengthString(24);
+    const std::string bytes = input.ConsumeRemainingBytesAsString();
+
+    // Every byte value survives the code page both ways.
+    Require(windows1255::Encode(windows1255::Decode(bytes)) == bytes);
+
+    profile::ProfileText text(bytes);
+    const auto otherBefore = text.Read(otherSection, otherKey);
+    (void)text.Read(section, key);
+
+    if (!IsWritableName(section, false) || !IsWritableName(key, true) ||
+        profile::ProfileText::FindForbiddenValueByte(value) != std::string::npos)
+        return 0;
+
+    text.Write(section, key, value);
+    const std::string& after = text.Bytes();
+
+    // The value reads back as a read of the raw value gives it: blanks and one pair of quotes dropped,
+    // cut to the read limit.
+    const auto readBack = text.Read(section, key);
+    Require(readBack.has_value() && *readBack == profile::ProfileText::AsRead(value));
+    Require(readBack->size() <= profile::ProfileText::kMaxValueRead);
+
+    // Writing the same again changes nothing.
+    profile::ProfileText again(after);
+    again.Write(section, key, value);
+    Require(again.Bytes() == after);
+
+    // Another key reads as before, unless it is the one written.
+    const bool sameEntry = SameName(otherSection, section) && SameName(otherKey, key);
+    if (!sameEntry)
+        Require(text.Read(otherSection, otherKey) == otherBefore);
+
+    // The old bytes survive but for one stretch inside a line: the old value, or nothing where lines were
+    // added.
+    std::size_t prefix = 0;
+    while (prefix < bytes.size() && prefix < after.size() && bytes[prefix] == after[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < bytes.size() - prefix && suffix < after.size() - prefix &&
+           bytes[bytes.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const std::string removed = bytes.substr(prefix, bytes.size() - prefix - suffix);
+    Require(removed.find_first_of("\r\n") == std::string::npos);
+    return 0;
+}

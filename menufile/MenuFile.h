@@ -1,0 +1,60 @@
+#pragma once
+// The menu file InstAP.Lum: what the maker saves and what the maker and the runtime read back.
+#include "menufile/Failure.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace menufile {
+
+inline constexpr std::wstring_view kMenuFileName = L"InstAP.Lum";
+inline constexpr int kSlotCount = 8;
+
+struct MenuSlot {
+    std::wstring caption;
+    std::wstring description;
+    // Full path of the action file where it was chosen (ActionTakenFrom<N>): the maker's side.
+    std::wstring actionPath;
+    // The action file relative to the menu folder (Button<N>Action): the runtime's side. The writer
+    // ignores it and writes ActionOnDisc of actionPath.
+    std::wstring actionOnDisc;
+    bool visible = false;
+};
+
+struct Menu {
+    std::wstring title;
+    std::wstring logoPath; // DemoFileName
+    std::array<MenuSlot, kSlotCount> slots;
+};
+
+// "Inst0<N>\" and the file-name part of the action path (slot numbers 1 to 8).
+std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath);
+
+// Writes all 42 keys, updating an existing file in place. Before anything is written every value is
+// checked; one the file cannot hold throws UnsavableMenuValue. A failed write throws
+// wholefile::WriteFailure, a UTF-16 file Failure. Either way the file on disk stays as it was.
+void WriteMenuFile(const std::filesystem::path& file, const Menu& menu);
+
+// The runtime's reading: a missing file or key reads empty, a missing visible key as hidden.
+// actionPath stays empty. A file that is there but cannot be read (UTF-16 text, no access) throws Failure.
+Menu ReadRuntimeMenu(const std::filesystem::path& file);
+
+// The maker's reading: nullopt when there is no file; a missing key reads empty, a missing visible key as
+// visible. actionOnDisc stays empty. Throws Failure as the runtime's reading does.
+std::optional<Menu> ReadMakerMenu(const std::filesystem::path& file);
+
+// A value of the menu that the file cannot hold; Field() names it ("caption of slot 3").
+class UnsavableMenuValue : public Failure {
+public:
+    UnsavableMenuValue(std::wstring field, std::wstring text)
+        : Failure(std::move(text)), field_(std::move(field)) {}
+    const std::wstring& Field() const noexcept { return field_; }
+
+private:
+    std::wstring field_;
+};
+
+} // namespace menufile

@@ -1,0 +1,83 @@
+#include "menufile/ProfileFile.h"
+
+#include "menufile/UnencodableText.h"
+#include "menufile/Utf8.h"
+#include "menufile/WholeFile.h"
+#include "menufile/Windows1255.h"
+
+namespace profile {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool StartsWith(std::string_view bytes, std::string_view start) {
+    return bytes.substr(0, start.size()) == start;
+}
+
+bool IsUtf16(std::string_view bytes) {
+    return StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF");
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(std::filesystem::path file, bool exists, std::string preamble, std::string bytes)
+    : file_(std::move(file)), exists_(exists), preamble_(std::move(preamble)), text_(std::move(bytes)) {}
+
+ProfileFile ProfileFile::Load(const std::filesystem::path& file) {
+    std::optional<std::string> bytes = wholefile::Read(file);
+    if (!bytes)
+        return ProfileFile(file, false, {}, {});
+    if (IsUtf16(*bytes))
+        throw Failure(L"Unable to read " + wholefile::DisplayPath(file) +
+                      L": it is saved as Unicode (UTF-16) text. Save it as ANSI text");
+    if (StartsWith(*bytes, kUtf8Mark))
+        return ProfileFile(file, true, std::string(kUtf8Mark), bytes->substr(kUtf8Mark.size()));
+    return ProfileFile(file, true, {}, std::move(*bytes));
+}
+
+std::string ProfileFile::Encode(std::wstring_view text) const {
+    return preamble_.empty() ? windows1255::Encode(text) : utf8::Encode(text);
+}
+
+std::wstring ProfileFile::Decode(std::string_view bytes) const {
+    return preamble_.empty() ? windows1255::Decode(bytes) : utf8::Decode(bytes);
+}
+
+std::wstring ProfileFile::ReadString(std::wstring_view section, std::wstring_view key,
+                                     std::wstring_view defaultValue) const {
+    const std::optional<std::string> value = text_.Read(Encode(section), Encode(key));
+    if (!value)
+        return std::wstring(defaultValue);
+    if (!preamble_.empty() && value->size() == ProfileText::kMaxValueRead)
+        return Decode(utf8::WithoutIncompleteTail(*value));
+    return Decode(*value);
+}
+
+void ProfileFile::WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+    const std::size_t forbidden = value.find_first_of(std::wstring_view(L"\r\n\0", 3));
+    if (forbidden != std::wstring_view::npos)
+        throw UnencodableText(forbidden, static_cast<char32_t>(value[forbidden]));
+    text_.Write(Encode(section), Encode(key), Encode(value));
+}
+
+void ProfileFile::Save() const {
+    wholefile::Replace(file_, Bytes());
+}
+
+ProfileFile ProfileFile::LoadForWriting(const std::filesystem::path& file) {
+    try {
+        return Load(file);
+    } catch (const wholefile::ReadFailure&) {
+        throw wholefile::WriteFailure(file);
+    }
+}
+
+void WriteProfileStrings(const std::filesystem::path& file, std::span<const ProfileEntry> entries) {
+    ProfileFile profile = ProfileFile::LoadForWriting(file);
+    for (const ProfileEntry& entry : entries)
+        profile.WriteString(entry.section, entry.key, entry.value);
+    profile.Save();
+}
+
+} // namespace profile

@@ -1,0 +1,45 @@
+#include "menufile/UnencodableText.h"
+
+#include <cstdio>
+
+namespace {
+
+std::wstring CodePointText(char32_t character) {
+    wchar_t text[16];
+    std::swprintf(text, std::size(text), L"U+%04X", static_cast<unsigned>(character));
+    return text;
+}
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+bool IsSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+} // namespace
+
+UnencodableText::UnencodableText(std::size_t position, char32_t character)
+    : Failure(L"The text holds " + DescribeCharacter(character) + L" at position " +
+              std::to_wstring(position + 1) + L", which cannot be stored in the file."),
+      position_(position), character_(character) {}
+
+std::wstring UnencodableText::DescribeCharacter(char32_t character) {
+    const std::wstring code = CodePointText(character);
+    if (character == U'\r' || character == U'\n')
+        return L"a line break (" + code + L")";
+    if (IsSurrogate(character))
+        return L"the unpaired surrogate " + code;
+    if (IsControl(character))
+        return L"the control character " + code;
+    std::wstring glyph;
+    if (sizeof(wchar_t) == 2 && character > 0xFFFF) {
+        const char32_t v = character - 0x10000;
+        glyph += static_cast<wchar_t>(0xD800 + (v >> 10));
+        glyph += static_cast<wchar_t>(0xDC00 + (v & 0x3FF));
+    } else {
+        glyph += static_cast<wchar_t>(character);
+    }
+    return L"the character \"" + glyph + L"\" (" + code + L")";
+}

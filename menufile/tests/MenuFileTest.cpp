@@ -1,0 +1,362 @@
+#include "menufile/MenuFile.h"
+#include "menufile/WholeFile.h"
+#include "menufile/tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace menufile;
+using namespace testfiles;
+
+std::string CrLfLines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
+// Two visible slots with action files, slots 3 to 8 left empty (their boxes ticked, as a new project has).
+Menu UtilitiesDisc() {
+    Menu menu;
+    menu.title = L"Utilities Disc";
+    menu.logoPath = L"C:\\Art\\Logo.bmp";
+    menu.slots[0] = {L"Install the viewer", L"Installs the picture viewer on this computer",
+                     L"C:\\Source\\Viewer\\setup.exe", L"", true};
+    menu.slots[1] = {L"Read me first", L"Opens the release notes", L"C:\\Source\\Docs\\readme.txt", L"",
+                     true};
+    for (int i = 2; i < kSlotCount; ++i)
+        menu.slots[static_cast<std::size_t>(i)].visible = true;
+    return menu;
+}
+
+const std::string kUtilitiesDiscFile = CrLfLines({
+    "[Title]",
+    "Caption=Utilities Disc",
+    "[Options]",
+    "DemoFileName=C:\\Art\\Logo.bmp",
+    "[ButtonsCaption]",
+    "Button1Caption=Install the viewer",
+    "Button2Caption=Read me first",
+    "Button3Caption=",
+    "Button4Caption=",
+    "Button5Caption=",
+    "Button6Caption=",
+    "Button7Caption=",
+    "Button8Caption=",
+    "[ButtonsDescription]",
+    "Button1Description=Installs the picture viewer on this computer",
+    "Button2Description=Opens the release notes",
+    "Button3Description=",
+    "Button4Description=",
+    "Button5Description=",
+    "Button6Description=",
+    "Button7Description=",
+    "Button8Description=",
+    "[ButtonsAction]",
+    "Button1Action=Inst01\\setup.exe",
+    "Button2Action=Inst02\\readme.txt",
+    "Button3Action=Inst03\\",
+    "Button4Action=Inst04\\",
+    "Button5Action=Inst05\\",
+    "Button6Action=Inst06\\",
+    "Button7Action=Inst07\\",
+    "Button8Action=Inst08\\",
+    "[History]",
+    "ActionTakenFrom1=C:\\Source\\Viewer\\setup.exe",
+    "ActionTakenFrom2=C:\\Source\\Docs\\readme.txt",
+    "ActionTakenFrom3=",
+    "ActionTakenFrom4=",
+    "ActionTakenFrom5=",
+    "ActionTakenFrom6=",
+    "ActionTakenFrom7=",
+    "ActionTakenFrom8=",
+    "[ButtonsVisible]",
+    "Button1Visible=True",
+    "Button2Visible=True",
+    "Button3Visible=False",
+    "Button4Visible=False",
+    "Button5Visible=False",
+    "Button6Visible=False",
+    "Button7Visible=False",
+    "Button8Visible=False",
+});
+
+class MenuFileTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    const fs::path file = folder / fs::path(kMenuFileName);
+};
+
+TEST_F(MenuFileTest, NewFileHoldsAll42KeysInTheWritersOrder) {
+    WriteMenuFile(file, UtilitiesDisc());
+    EXPECT_EQ(ReadBytes(file), kUtilitiesDiscFile);
+}
+
+TEST_F(MenuFileTest, ExistingFileIsUpdatedInPlace) {
+    // A saved file that someone edited: comments, an unknown key, odd case, LF-only lines, moved sections.
+    std::string original = kUtilitiesDiscFile;
+    original.insert(0, "; made for the spring release\n");
+    original.replace(original.find("[Options]\r\n"), 11, "[options]\n\nMusic=theme.wav\n");
+    original.replace(original.find("Button2Visible=True"), 19, "button2visible = True ");
+    const std::size_t history = original.find("[History]");
+    const std::size_t visible = original.find("[ButtonsVisible]");
+    const std::string historySection = original.substr(history, visible - history);
+    original.erase(history, visible - history);
+    original += historySection;
+    original.pop_back(); // no final line end
+    original.pop_back();
+    WriteBytes(file, original);
+
+    Menu menu = UtilitiesDisc();
+    menu.title = L"Tools";
+    menu.slots[1].visible = false;
+    menu.slots[7] = {L"Extras", L"", L"D:\\x\\tool.exe", L"", true};
+    WriteMenuFile(file, menu);
+
+    std::string expected = original;
+    expected.replace(expected.find("Caption=Utilities Disc"), 22, "Caption=Tools");
+    expected.replace(expected.find("button2visible = True "), 22, "button2visible =False");
+    expected.replace(expected.find("Button8Caption="), 15, "Button8Caption=Extras");
+    expected.replace(expected.find("Button8Action=Inst08\\"), 21, "Button8Action=Inst08\\tool.exe");
+    expected.replace(expected.find("Button8Visible=False"), 20, "Button8Visible=True");
+    expected.replace(expected.find("ActionTakenFrom8="), 17, "ActionTakenFrom8=D:\\x\\tool.exe");
+    EXPECT_EQ(ReadBytes(file), expected);
+}
+
+TEST_F(MenuFileTest, FileReadByTheMakerAndSavedAgainIsByteIdentical) {
+    Menu menu = UtilitiesDisc();
+    menu.title = L"\x05EA\x05E7\x05DC\x05D9\x05D8 \x05DB\x05DC\x05D9\x05DD"; // "disc of tools" in Hebrew
+    menu.slots[2] = {L"\x05D4\x05EA\x05E7\x05E0\x05D4 \x20AA", L"\"quoted\" inside", L"E:\\\x05D0\\a b.exe",
+                     L"", true};
+    WriteMenuFile(file, menu);
+    const std::string saved = ReadBytes(file);
+    EXPECT_NE(saved.find("Button3Caption=\xE4\xFA\xF7\xF0\xE4 \xA4\r\n"), std::string::npos);
+
+    const std::optional<Menu> loaded = ReadMakerMenu(file);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->title, menu.title);
+    EXPECT_EQ(loaded->slots[2].caption, menu.slots[2].caption);
+    EXPECT_EQ(loaded->slots[2].actionPath, menu.slots[2].actionPath);
+    WriteMenuFile(file, *loaded);
+    EXPECT_EQ(ReadBytes(file), saved);
+}
+
+TEST_F(MenuFileTest, ReadersTakeTheirOwnActionKey) {
+    WriteBytes(file, CrLfLines({"[ButtonsAction]", "Button2Action=Inst02\\a.exe", "[History]",
+                                "ActionTakenFrom2=C:\\src\\b.exe"}));
+    const Menu runtime = ReadRuntimeMenu(file);
+    EXPECT_EQ(runtime.slots[1].actionOnDisc, L"Inst02\\a.exe");
+    EXPECT_EQ(runtime.slots[1].actionPath, L"");
+    const std::optional<Menu> maker = ReadMakerMenu(file);
+    ASSERT_TRUE(maker);
+    EXPECT_EQ(maker->slots[1].actionPath, L"C:\\src\\b.exe");
+    EXPECT_EQ(maker->slots[1].actionOnDisc, L"");
+}
+
+TEST_F(MenuFileTest, WrittenMenuReadsBackOnBothSides) {
+    WriteMenuFile(file, UtilitiesDisc());
+    const Menu runtime = ReadRuntimeMenu(file);
+    const std::optional<Menu> maker = ReadMakerMenu(file);
+    ASSERT_TRUE(maker);
+    EXPECT_EQ(runtime.title, L"Utilities Disc");
+    EXPECT_EQ(maker->logoPath, L"C:\\Art\\Logo.bmp");
+    EXPECT_EQ(runtime.slots[0].actionOnDisc, L"Inst01\\setup.exe");
+    EXPECT_EQ(maker->slots[0].actionPath, L"C:\\Source\\Viewer\\setup.exe");
+    EXPECT_EQ(runtime.slots[1].description, L"Opens the release notes");
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        EXPECT_EQ(runtime.slots[i].visible, i < 2) << "slot " << i + 1;
+        EXPECT_EQ(maker->slots[i].visible, i < 2) << "slot " << i + 1;
+    }
+}
+
+TEST_F(MenuFileTest, MissingFileIsEmptyForTheRuntimeAndAbsentForTheMaker) {
+    const Menu runtime = ReadRuntimeMenu(file);
+    EXPECT_EQ(runtime.title, L"");
+    EXPECT_EQ(runtime.logoPath, L"");
+    for (const MenuSlot& slot : runtime.slots) {
+        EXPECT_EQ(slot.caption, L"");
+        EXPECT_EQ(slot.actionOnDisc, L"");
+        EXPECT_FALSE(slot.visible);
+    }
+    EXPECT_FALSE(ReadMakerMenu(file));
+}
+
+TEST_F(MenuFileTest, MakerReadsMissingKeysEmptyAndTicked) {
+    WriteBytes(file, CrLfLines({"[Title]", "Caption=Only a title"}));
+    const std::optional<Menu> maker = ReadMakerMenu(file);
+    ASSERT_TRUE(maker);
+    EXPECT_EQ(maker->title, L"Only a title");
+    for (const MenuSlot& slot : maker->slots) {
+        EXPECT_EQ(slot.caption, L"");
+        EXPECT_EQ(slot.actionPath, L"");
+        EXPECT_TRUE(slot.visible);
+    }
+}
+
+struct VisibleCase {
+    const char* name;
+    const char* line; // in [ButtonsVisible]; empty: no such line
+    bool runtimeShows;
+    bool makerTicks;
+};
+
+void PrintTo(const VisibleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class VisibleFlag : public MenuFileTest, public ::testing::WithParamInterface<VisibleCase> {};
+
+TEST_P(VisibleFlag, OnlyExactlyTrueCounts) {
+    const VisibleCase& c = GetParam();
+    WriteBytes(file, CrLfLines({"[ButtonsCaption]", "Button4Caption=Four", "[ButtonsVisible]", c.line}));
+    EXPECT_EQ(ReadRuntimeMenu(file).slots[3].visible, c.runtimeShows);
+    EXPECT_EQ(ReadMakerMenu(file)->slots[3].visible, c.makerTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VisibleFlag,
+    ::testing::Values(VisibleCase{"True", "Button4Visible=True", true, true},
+                      VisibleCase{"key_in_other_case", "bUTTON4vISIBLE=True", true, true},
+                      VisibleCase{"blanks_around", "Button4Visible=  True\t", true, true},
+                      VisibleCase{"quoted", "Button4Visible=\"True\"", true, true},
+                      VisibleCase{"quoted_with_blanks", "Button4Visible=\" True \"", false, false},
+                      VisibleCase{"lower_case", "Button4Visible=true", false, false},
+                      VisibleCase{"upper_case", "Button4Visible=TRUE", false, false},
+                      VisibleCase{"one", "Button4Visible=1", false, false},
+                      VisibleCase{"yes", "Button4Visible=Yes", false, false},
+                      VisibleCase{"empty", "Button4Visible=", false, false},
+                      VisibleCase{"False", "Button4Visible=False", false, false},
+                      VisibleCase{"missing", "", false, true},
+                      VisibleCase{"commented_out", ";Button4Visible=True", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WrittenVisibleCase {
+    const char* name;
+    bool ticked;
+    const wchar_t* caption;
+    const char* written;
+};
+
+void PrintTo(const WrittenVisibleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WrittenVisibleFlag : public MenuFileTest, public ::testing::WithParamInterface<WrittenVisibleCase> {};
+
+TEST_P(WrittenVisibleFlag, TrueOnlyWhenTickedAndCaptioned) {
+    Menu menu;
+    menu.slots[4].visible = GetParam().ticked;
+    menu.slots[4].caption = GetParam().caption;
+    WriteMenuFile(file, menu);
+    EXPECT_NE(ReadBytes(file).find(std::string("\r\nButton5Visible=") + GetParam().written + "\r\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrittenVisibleFlag,
+                         ::testing::Values(WrittenVisibleCase{"ticked_with_caption", true, L"Five", "True"},
+                                           WrittenVisibleCase{"ticked_without_caption", true, L"", "False"},
+                                           WrittenVisibleCase{"unticked_with_caption", false, L"Five",
+                                                              "False"},
+                                           WrittenVisibleCase{"blank_caption_counts", true, L" ", "True"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ActionOnDisc, IsTheSlotFolderAndTheFileName) {
+    EXPECT_EQ(ActionOnDisc(3, L"C:\\Setups\\App\\setup.exe"), L"Inst03\\setup.exe");
+    EXPECT_EQ(ActionOnDisc(2, L""), L"Inst02\\");
+    EXPECT_EQ(ActionOnDisc(1, L"D:setup.exe"), L"Inst01\\setup.exe");
+    EXPECT_EQ(ActionOnDisc(8, L"readme.txt"), L"Inst08\\readme.txt");
+}
+
+struct UnsavableCase {
+    const char* name;
+    std::function<void(Menu&)> spoil;
+    const wchar_t* field;
+};
+
+void PrintTo(const UnsavableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnsavableValue : public MenuFileTest, public ::testing::WithParamInterface<UnsavableCase> {};
+
+TEST_P(UnsavableValue, IsNamedAndNothingIsWritten) {
+    Menu menu = UtilitiesDisc();
+    GetParam().spoil(menu);
+    const fs::path fresh = folder / "fresh.Lum";
+    WriteBytes(file, kUtilitiesDiscFile);
+    for (const fs::path& target : {file, fresh}) {
+        try {
+            WriteMenuFile(target, menu);
+            FAIL() << "saved a value the file cannot hold";
+        } catch (const UnsavableMenuValue& refused) {
+            EXPECT_EQ(refused.Field(), GetParam().field);
+            EXPECT_EQ(refused.Text().rfind(L"The " + std::wstring(GetParam().field) + L" holds ", 0), 0u)
+                << "text: " << std::string(refused.Text().begin(), refused.Text().end());
+        }
+    }
+    EXPECT_EQ(ReadBytes(file), kUtilitiesDiscFile);
+    EXPECT_FALSE(fs::exists(fresh));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnsavableValue,
+    ::testing::Values(
+        UnsavableCase{"title", [](Menu& m) { m.title = L"\x4E2D"; }, L"title"},
+        UnsavableCase{"logo", [](Menu& m) { m.logoPath = L"C:\\\x00C0.bmp"; }, L"logo path"},
+        UnsavableCase{"caption", [](Menu& m) { m.slots[2].caption = L"a\x4E2D"; }, L"caption of slot 3"},
+        UnsavableCase{"description_last_slot", [](Menu& m) { m.slots[7].description = L"\x0416"; },
+                      L"description of slot 8"},
+        UnsavableCase{"description_line_break",
+                      [](Menu& m) { m.slots[4].description = L"one\r\nButton5Visible=True"; },
+                      L"description of slot 5"},
+        UnsavableCase{"action_file_name", [](Menu& m) { m.slots[1].actionPath = L"C:\\\x4E2D.exe"; },
+                      L"action file of slot 2"},
+        UnsavableCase{"action_folder_only", [](Menu& m) { m.slots[1].actionPath = L"C:\\\x4E2D\\a.exe"; },
+                      L"action file of slot 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuFileTest, ReadOnlyMenuFileGivesUnableToWrite) {
+    WriteBytes(file, kUtilitiesDiscFile);
+    MakeReadOnly(file);
+    Menu menu = UtilitiesDisc();
+    menu.title = L"Changed";
+    try {
+        WriteMenuFile(file, menu);
+        FAIL() << "a read-only menu file was written";
+    } catch (const wholefile::WriteFailure& failure) {
+        EXPECT_EQ(failure.Text(), L"Unable to write to " + wholefile::DisplayPath(file));
+    }
+    EXPECT_EQ(ReadBytes(file), kUtilitiesDiscFile);
+    EXPECT_FALSE(fs::exists(wholefile::TemporaryPathFor(file)));
+}
+
+TEST_F(MenuFileTest, MissingProjectFolderGivesUnableToWrite) {
+    const fs::path inMissing = folder / "Demo" / fs::path(kMenuFileName);
+    EXPECT_THROW(WriteMenuFile(inMissing, UtilitiesDisc()), wholefile::WriteFailure);
+    EXPECT_FALSE(fs::exists(folder / "Demo"));
+}
+
+TEST_F(MenuFileTest, Utf16MenuFileIsRefusedByBothReadersAndTheWriter) {
+    const std::string original = std::string("\xFF\xFE[\0T\0]\0", 8);
+    WriteBytes(file, original);
+    EXPECT_THROW(ReadRuntimeMenu(file), Failure);
+    EXPECT_THROW(ReadMakerMenu(file), Failure);
+    EXPECT_THROW(WriteMenuFile(file, UtilitiesDisc()), Failure);
+    EXPECT_EQ(ReadBytes(file), original);
+}
+
+TEST_F(MenuFileTest, Utf8MarkedMenuFileKeepsItsMarkAndTakesAnyText) {
+    WriteBytes(file, "\xEF\xBB\xBF[Title]\r\nCaption=\xD7\x90\r\n");
+    EXPECT_EQ(ReadRuntimeMenu(file).title, L"\x05D0");
+    Menu menu = UtilitiesDisc();
+    menu.title = L"\x4E2D";
+    WriteMenuFile(file, menu);
+    const std::string saved = ReadBytes(file);
+    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF[Title]\r\nCaption=\xE4\xB8\xAD\r\n", 0), 0u);
+    EXPECT_EQ(ReadRuntimeMenu(file).title, L"\x4E2D");
+}
+
+} // namespace

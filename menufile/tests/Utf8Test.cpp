@@ -1,0 +1,65 @@
+#include "menufile/Utf8.h"
+#include "menufile/UnencodableText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::wstring Emoji() {
+    if constexpr (sizeof(wchar_t) == 2)
+        return L"\xD83D\xDE00";
+    else
+        return std::wstring(1, static_cast<wchar_t>(0x1F600));
+}
+
+TEST(Utf8, RoundTripsHebrewLatinAndOutsideTheBasicPlane) {
+    const std::wstring text = L"A\x00E9\x05D0\x20AA" + Emoji();
+    const std::string bytes = "A\xC3\xA9\xD7\x90\xE2\x82\xAA\xF0\x9F\x98\x80";
+    EXPECT_EQ(utf8::Encode(text), bytes);
+    EXPECT_EQ(utf8::Decode(bytes), text);
+}
+
+struct MalformedCase {
+    const char* name;
+    std::string bytes;
+    std::wstring text;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Utf8Malformed : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(Utf8Malformed, BecomesReplacementCharacters) {
+    EXPECT_EQ(utf8::Decode(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Utf8Malformed,
+                         ::testing::Values(MalformedCase{"stray_continuation", "a\x80z", L"a\xFFFDz"},
+                                           MalformedCase{"cut_sequence", "a\xD7", L"a\xFFFD"},
+                                           MalformedCase{"interrupted", "\xE2\x82z", L"\xFFFDz"},
+                                           MalformedCase{"overlong", "\xE0\x80\xAF", L"\xFFFD\xFFFD\xFFFD"},
+                                           MalformedCase{"surrogate", "\xED\xA0\x80", L"\xFFFD\xFFFD\xFFFD"},
+                                           MalformedCase{"windows1255_hebrew", "\xE0\xE1", L"\xFFFD\xFFFD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8, RefusesAnUnpairedSurrogate) {
+    const std::wstring text = std::wstring(L"ab") + static_cast<wchar_t>(0xDC00);
+    try {
+        utf8::Encode(text);
+        FAIL() << "encoded an unpaired surrogate";
+    } catch (const UnencodableText& refused) {
+        EXPECT_EQ(refused.Position(), 2u);
+    }
+}
+
+TEST(Utf8, CutTailIsDroppedWholeSequencesKept) {
+    EXPECT_EQ(utf8::WithoutIncompleteTail("ab\xD7"), "ab");
+    EXPECT_EQ(utf8::WithoutIncompleteTail("ab\xF0\x9F\x98"), "ab");
+    EXPECT_EQ(utf8::WithoutIncompleteTail("ab\xD7\x90"), "ab\xD7\x90");
+    EXPECT_EQ(utf8::WithoutIncompleteTail("ab\xF0\x9F\x98\x80"), "ab\xF0\x9F\x98\x80");
+    EXPECT_EQ(utf8::WithoutIncompleteTail("abc"), "abc");
+}
+
+} // namespace
