@@ -1,0 +1,156 @@
+#include "foldertree/Lists.h"
+
+#include "foldertree/LongPath.h"
+#include "foldertree/PlatformFailure.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace foldertree {
+namespace {
+
+// The volume-label attribute of old directory entries; no longer named by the headers.
+constexpr DWORD volumeLabelAttribute = 0x8;
+
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    ~FindHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            FindClose(handle_);
+        }
+    }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+bool IsDotEntry(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+bool LocaleLess(const std::wstring& a, const std::wstring& b) {
+    const int order =
+        CompareStringEx(LOCALE_NAME_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()),
+                        b.c_str(), static_cast<int>(b.size()), nullptr, nullptr, 0);
+    if (order != CSTR_EQUAL && order != 0) {
+        return order == CSTR_LESS_THAN;
+    }
+    // Names equal but for case can stand side by side on a case-sensitive file system.
+    return a < b;
+}
+
+// Appends the listed sub-folders of folder `index` and returns how many there were.
+std::size_t AppendChildren(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen) {
+    FolderListing listing = ListFolder(lists.SourcePaths[index]);
+    for (const std::wstring& name : listing.subfolders) {
+        lists.SourceList.push_back(lists.SourceList[index] + L'\\' + name);
+        lists.SourcePaths.push_back(JoinName(lists.SourcePaths[index], name));
+        if (withTargets) {
+            lists.TargetList.push_back(lists.TargetList[index] + L'\\' + name);
+            lists.TargetPaths.push_back(JoinName(lists.TargetPaths[index], name));
+        }
+    }
+    if (filesSeen != nullptr) {
+        filesSeen->resize(lists.SourceList.size());
+        (*filesSeen)[index] = std::move(listing.files);
+    }
+    return listing.subfolders.size();
+}
+
+} // namespace
+
+FolderListing ListFolder(const std::wstring& folder) {
+    FolderListing listing;
+    WIN32_FIND_DATAW entry;
+    FindHandle find(FindFirstFileExW(JoinName(folder, L"*").c_str(), FindExInfoBasic, &entry,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!find.Valid()) {
+        const DWORD error = GetLastError();
+        // A drive's root has no "." entry, so an empty one reports that nothing matched.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
+            return listing;
+        }
+        throw PlatformFailure(error);
+    }
+    do {
+        const DWORD attributes = entry.dwFileAttributes;
+        if ((attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
+            continue;
+        }
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if (!IsDotEntry(entry.cFileName) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+                listing.subfolders.emplace_back(entry.cFileName);
+            }
+        } else if ((attributes & volumeLabelAttribute) == 0) {
+            listing.files.push_back({entry.cFileName, attributes});
+        }
+    } while (FindNextFileW(find.Get(), &entry));
+    const DWORD error = GetLastError();
+    if (error != ERROR_NO_MORE_FILES) {
+        throw PlatformFailure(error);
+    }
+    std::sort(listing.subfolders.begin(), listing.subfolders.end(), LocaleLess);
+    return listing;
+}
+
+void PutEntry(TreeLists& lists, const std::wstring& source, const std::wstring& target, bool withTarget) {
+    lists.SourceList.push_back(source);
+    lists.SourcePaths.push_back(PlatformPath(source));
+    if (withTarget) {
+        lists.TargetList.push_back(target);
+        lists.TargetPaths.push_back(PlatformPath(target));
+    }
+}
+
+void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen) {
+    // Children of a folder stand side by side, so a pending range of them is enough to walk on
+    // depth first without recursion (a deep tree would otherwise exhaust the stack).
+    struct Range {
+        std::size_t next;
+        std::size_t end;
+    };
+    std::vector<Range> pending;
+    const std::size_t first = lists.SourceList.size();
+    pending.push_back({first, first + AppendChildren(lists, index, withTargets, filesSeen)});
+    while (!pending.empty()) {
+        Range& top = pending.back();
+        if (top.next == top.end) {
+            pending.pop_back();
+            continue;
+        }
+        const std::size_t folder = top.next++;
+        const std::size_t children = lists.SourceList.size();
+        pending.push_back({children, children + AppendChildren(lists, folder, withTargets, filesSeen)});
+    }
+}
+
+void CollectSubfolders(TreeLists& lists, const std::wstring& source, const std::wstring& target,
+                       bool withTargets) {
+    // `source` and `target` go in as a working entry that is taken out again, leaving only what the
+    // walk appends.
+    const std::size_t start = lists.SourceList.size();
+    PutEntry(lists, source, target, withTargets);
+    const auto dropWorkingEntry = [&] {
+        lists.SourceList.erase(lists.SourceList.begin() + start);
+        lists.SourcePaths.erase(lists.SourcePaths.begin() + start);
+        if (withTargets) {
+            lists.TargetList.erase(lists.TargetList.begin() + start);
+            lists.TargetPaths.erase(lists.TargetPaths.begin() + start);
+        }
+    };
+    try {
+        CollectBelow(lists, start, withTargets);
+    } catch (...) {
+        dropWorkingEntry();
+        throw;
+    }
+    dropWorkingEntry();
+}
+
+} // namespace foldertree
