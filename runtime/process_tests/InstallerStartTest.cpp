@@ -1,0 +1,222 @@
+// installer.exe started as a user starts it: from a disc folder, once, twice, and under another name.
+#include "ProcessHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::Process;
+using harness::TextOf;
+using harness::WaitUntil;
+
+const wchar_t* const kMenuCaption = L"Install Wizard";
+const wchar_t* const kApplicationWindowClass = L"DiscMenuApplicationWindow";
+
+// A disc folder with the program under the given file name and its Exit pictures.
+class Disc {
+public:
+    explicit Disc(const std::wstring& stem) : folder_(stem) {
+        const fs::path built = harness::BuiltFile(INSTALLER_EXE);
+        fs::copy(built.parent_path() / L"Wiz", folder_.Path() / L"Wiz", fs::copy_options::recursive);
+    }
+    fs::path AddProgram(const std::wstring& fileName) const {
+        fs::copy_file(harness::BuiltFile(INSTALLER_EXE), folder_.Path() / fileName);
+        return folder_.Path() / fileName;
+    }
+    Process Start(const std::wstring& fileName) const {
+        return Process(folder_.Path() / fileName, folder_.Path());
+    }
+
+private:
+    harness::TemporaryFolder folder_;
+};
+
+// The menu window of a started copy, once it is up.
+HWND WaitForMenu(const Process& process) {
+    HWND menu = nullptr;
+    WaitUntil([&] { return (menu = harness::FindWindowOf(process.Id(), kMenuCaption)) != nullptr; });
+    return menu;
+}
+
+struct InformationBox {
+    HWND window = nullptr;
+    std::wstring text;
+    bool hasIcon = false;
+    std::vector<HWND> buttons;
+};
+
+BOOL CALLBACK CollectBoxChild(HWND child, LPARAM context) {
+    auto& box = *reinterpret_cast<InformationBox*>(context);
+    const std::wstring kind = harness::ClassOf(child);
+    if (_wcsicmp(kind.c_str(), L"Button") == 0) {
+        box.buttons.push_back(child);
+    } else if (_wcsicmp(kind.c_str(), L"Static") == 0) {
+        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            box.hasIcon = true;
+        } else if (!TextOf(child).empty()) {
+            box.text = TextOf(child);
+        }
+    }
+    return TRUE;
+}
+
+InformationBox WaitForInformationBox(const Process& process) {
+    InformationBox box;
+    WaitUntil([&] {
+        return (box.window = harness::FindWindowOf(process.Id(), L"Information", L"#32770")) != nullptr;
+    });
+    if (box.window != nullptr) {
+        EnumChildWindows(box.window, &CollectBoxChild, reinterpret_cast<LPARAM>(&box));
+    }
+    return box;
+}
+
+void PressOk(const InformationBox& box) {
+    PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, IDOK)));
+}
+
+// The first copy: the menu shows maximized, owned by the taskbar entry that carries the title; closing
+// either ends the program.
+struct FirstCopyCase {
+    const char* name;
+    const wchar_t* fileName;
+    const wchar_t* title;
+    bool closeFromTaskbar;
+};
+
+void PrintTo(const FirstCopyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FirstCopyTest : public ::testing::TestWithParam<FirstCopyCase> {};
+
+TEST_P(FirstCopyTest, ShowsTheMenuUnderItsTitleAndEndsWhenClosed) {
+    Disc disc(L"FirstCopy");
+    disc.AddProgram(GetParam().fileName);
+    Process process = disc.Start(GetParam().fileName);
+    ASSERT_TRUE(process.Started());
+    HWND menu = WaitForMenu(process);
+    ASSERT_NE(menu, nullptr);
+
+    EXPECT_TRUE(IsZoomed(menu));
+    HWND entry = GetWindow(menu, GW_OWNER);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(harness::ClassOf(entry), kApplicationWindowClass);
+    EXPECT_EQ(TextOf(entry), GetParam().title);
+    EXPECT_TRUE(IsWindowVisible(entry));
+    EXPECT_EQ(GetWindow(entry, GW_OWNER), nullptr) << "unowned, so it is the taskbar entry";
+    EXPECT_EQ(GetWindowLongPtrW(menu, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0) << "no taskbar entry of its own";
+
+    PostMessageW(GetParam().closeFromTaskbar ? entry : menu, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process.WaitForExit(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FirstCopyTest,
+    ::testing::Values(FirstCopyCase{"ClosedByItsCloseBox", L"installer.exe", L"installer", false},
+                      FirstCopyCase{"ClosedFromTheTaskbar", L"SETUP.EXE", L"Setup", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A later copy of installer.exe: it shows the notice, brings the first copy forward and ends.
+struct LaterCopyCase {
+    const char* name;
+    bool fromAnotherFolder;
+    bool firstMinimized;
+};
+
+void PrintTo(const LaterCopyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LaterCopyTest : public ::testing::TestWithParam<LaterCopyCase> {};
+
+TEST_P(LaterCopyTest, TellsTheUserBringsTheFirstForwardAndEnds) {
+    Disc disc(L"LaterCopy");
+    disc.AddProgram(L"installer.exe");
+    Disc otherDisc(L"LaterCopyOther");
+    const Disc& laterDisc = GetParam().fromAnotherFolder ? otherDisc : disc;
+    if (GetParam().fromAnotherFolder) {
+        otherDisc.AddProgram(L"installer.exe");
+    }
+
+    Process first = disc.Start(L"installer.exe");
+    HWND menu = WaitForMenu(first);
+    ASSERT_NE(menu, nullptr);
+    HWND entry = GetWindow(menu, GW_OWNER);
+
+    // Something else is in front: the first copy minimized, or another window over it.
+    HWND cover = nullptr;
+    if (GetParam().firstMinimized) {
+        SendMessageW(menu, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(WaitUntil([&] { return IsIconic(entry) && !IsWindowVisible(menu); }));
+    } else {
+        cover = CreateWindowExW(0, L"STATIC", L"Cover", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetForegroundWindow(cover);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == cover; }));
+    }
+
+    Process later = laterDisc.Start(L"installer.exe");
+    ASSERT_TRUE(later.Started());
+    const InformationBox box = WaitForInformationBox(later);
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, L"\"installer\" was already started...");
+    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(box.buttons.size(), 1u);
+    EXPECT_NE(GetDlgItem(box.window, IDOK), nullptr);
+    EXPECT_EQ(harness::FindWindowOf(later.Id(), kMenuCaption), nullptr) << "the later copy shows no menu";
+    EXPECT_TRUE(first.Running());
+
+    PressOk(box);
+    EXPECT_EQ(later.WaitForExit(), 0u);
+
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == menu; })) << "the first copy is in front";
+    EXPECT_TRUE(IsWindowVisible(menu));
+    EXPECT_FALSE(IsIconic(entry));
+    EXPECT_TRUE(IsZoomed(menu)) << "restored as it was: maximized";
+    EXPECT_TRUE(first.Running());
+
+    if (cover != nullptr) {
+        DestroyWindow(cover);
+    }
+    PostMessageW(menu, WM_CLOSE, 0, 0);
+    EXPECT_EQ(first.WaitForExit(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, LaterCopyTest,
+                         ::testing::Values(LaterCopyCase{"SameFolderBehindAnotherWindow", false, false},
+                                           LaterCopyCase{"SameFolderMinimized", false, true},
+                                           LaterCopyCase{"AnotherFolderMinimized", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnotherFileNameTest, RunsBesideTheFirstWithItsOwnTitle) {
+    Disc disc(L"AnotherName");
+    disc.AddProgram(L"installer.exe");
+    disc.AddProgram(L"setup.exe");
+
+    Process installer = disc.Start(L"installer.exe");
+    HWND installerMenu = WaitForMenu(installer);
+    ASSERT_NE(installerMenu, nullptr);
+    Process setup = disc.Start(L"setup.exe");
+    HWND setupMenu = WaitForMenu(setup);
+    ASSERT_NE(setupMenu, nullptr);
+
+    EXPECT_EQ(harness::FindWindowOf(setup.Id(), L"Information", L"#32770"), nullptr);
+    EXPECT_EQ(TextOf(GetWindow(setupMenu, GW_OWNER)), L"setup");
+    EXPECT_TRUE(installer.Running());
+    EXPECT_TRUE(setup.Running());
+
+    PostMessageW(setupMenu, WM_CLOSE, 0, 0);
+    PostMessageW(installerMenu, WM_CLOSE, 0, 0);
+    EXPECT_EQ(setup.WaitForExit(), 0u);
+    EXPECT_EQ(installer.WaitForExit(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,568 @@
+#include "runtime/main.h"
+
+#include "runtime/tests/MenuFolder.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/tests/Capture.h"
+#include "ui/tests/Pointer.h"
+#include "ui/tests/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using fixture::MenuText;
+
+class RecordingStarter : public ui::ShellStarter {
+public:
+    std::vector<ui::ShellRequest> requests;
+
+protected:
+    void Submit(const ui::ShellRequest& request) override { requests.push_back(request); }
+};
+
+struct ShownMessage {
+    std::wstring text;
+    std::wstring caption;
+    UINT flags = 0;
+};
+
+class RecordingDialogs : public ui::Dialogs {
+public:
+    std::vector<ShownMessage> shown;
+    int ShowMessage(HWND, const std::wstring& text, const std::wstring& caption, UINT flags) override {
+        shown.push_back({text, caption, flags});
+        return IDOK;
+    }
+};
+
+// Hebrew in windows-1255: "shalom" (shin, lamed, vav, final mem) and what it reads as.
+const std::string kShalomBytes = "\xF9\xEC\xE5\xED";
+const std::wstring kShalom = L"\u05E9\u05DC\u05D5\u05DD";
+
+// A menu as the maker writes it: slots 1 to 3 visible with their files, the rest empty and hidden.
+std::vector<std::string> StandardMenu() {
+    std::vector<std::string> lines{"[Title]", "Caption=" + kShalomBytes + " Disc", "[Options]",
+                                   "DemoFileName=C:\\Art\\Logo.bmp", "[ButtonsCaption]"};
+    for (int n = 1; n <= 8; ++n) {
+        lines.push_back("Button" + std::to_string(n) +
+                        "Caption=" + (n <= 3 ? "Slot " + std::to_string(n) : ""));
+    }
+    lines.push_back("[ButtonsDescription]");
+    for (int n = 1; n <= 8; ++n) {
+        lines.push_back("Button" + std::to_string(n) +
+                        "Description=" + (n <= 3 ? "About slot " + std::to_string(n) : ""));
+    }
+    lines.push_back("[ButtonsAction]");
+    for (int n = 1; n <= 8; ++n) {
+        lines.push_back("Button" + std::to_string(n) + "Action=Inst0" + std::to_string(n) + "\\" +
+                        (n <= 3 ? "setup" + std::to_string(n) + ".txt" : ""));
+    }
+    lines.push_back("[ButtonsVisible]");
+    for (int n = 1; n <= 8; ++n) {
+        lines.push_back("Button" + std::to_string(n) + "Visible=" + (n <= 3 ? "True" : "False"));
+    }
+    return lines;
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::SetDialogsForTesting(&dialogs_); }
+    void TearDown() override {
+        form_.reset();
+        ui::SetDialogsForTesting(nullptr);
+    }
+
+    // The standard menu with its logo and slot files in place.
+    void WriteStandardDisc() {
+        folder_.WriteMenu(MenuText(StandardMenu()));
+        folder_.WriteBitmap(L"InstDemo\\Logo.bmp", 40, 30, [](int, int) { return kLogoColour; });
+        for (int n = 1; n <= 3; ++n) {
+            folder_.WriteFile(L"Inst0" + std::to_wstring(n) + L"\\setup" + std::to_wstring(n) + L".txt", "x");
+        }
+    }
+
+    TMainForm& Open() {
+        // Away from every button, so that no control starts out under the pointer.
+        pointer::MoveTo({1, 1});
+        form_ = std::make_unique<TMainForm>(folder_.Path(), folder_.Path(), starter_, nullptr);
+        form_->ShowMaximized();
+        pointer::PumpFor(100ms);
+        return *form_;
+    }
+
+    // Moves the real pointer onto the middle of `window`.
+    static void MovePointerOnto(HWND window) { ASSERT_TRUE(pointer::MoveTo(pointer::CentreOf(window))); }
+
+    // Moves the real pointer onto `window` and waits until `reacted` holds.
+    static bool HoverUntil(HWND window, const std::function<bool()>& reacted) {
+        return pointer::MoveTo(pointer::CentreOf(window)) && pointer::PumpUntil(reacted);
+    }
+
+    // A click as the button's window receives it from the mouse, wherever the pointer is.
+    static void ClickByMessages(HWND button) {
+        RECT client{};
+        GetClientRect(button, &client);
+        const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+        PostMessageW(button, WM_LBUTTONUP, 0, middle);
+        pointer::PumpFor(50ms);
+    }
+
+    // How many pixels of the Exit button show each mark of the Exit pictures.
+    struct ExitMarks {
+        int normal;
+        int hover;
+    };
+    ExitMarks ExitButtonMarks() const {
+        const capture::Image image = capture::ClientOf(form_->LMDSpeedButton0().Handle());
+        return {image.Count(fixture::kNormalMark), image.Count(fixture::kHoverMark)};
+    }
+
+    std::wstring ToolTipText(HWND button) const {
+        HWND tips = form_->ToolTipHandle();
+        if (!tips) {
+            return {};
+        }
+        std::vector<wchar_t> buffer(4096, L'\0');
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = GetParent(button);
+        tool.uId = reinterpret_cast<UINT_PTR>(button);
+        tool.lpszText = buffer.data();
+        SendMessageW(tips, TTM_GETTEXTW, buffer.size(), reinterpret_cast<LPARAM>(&tool));
+        return buffer.data();
+    }
+
+    static constexpr COLORREF kLogoColour = RGB(0, 160, 64);
+
+    fixture::MenuFolder folder_;
+    RecordingStarter starter_;
+    RecordingDialogs dialogs_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+// --- Layout ----------------------------------------------------------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    int showCommand;
+};
+
+void PrintTo(const LayoutCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class MainFormLayoutTest : public MainFormTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// The column keeps its width at the right, the slot buttons their tops, Exit its distance to the bottom;
+// the description bar runs under the column and the logo takes what is left.
+TEST_P(MainFormLayoutTest, ColumnBarAndLogoAreWhereTheLayoutPutsThem) {
+    TMainForm& form = Open();
+    ShowWindow(form.Handle(), GetParam().showCommand);
+    pointer::PumpFor(200ms);
+
+    const ui::Extent client = form.ClientSize();
+    if (GetParam().showCommand == SW_RESTORE) {
+        EXPECT_EQ(client, (ui::Extent{790, 490}));
+    } else {
+        EXPECT_GT(client.height, 490) << "maximized in the 1280 x 1024 desktop";
+        EXPECT_GT(client.width, 790);
+    }
+    const ui::Control& title = *form.Find(L"Panel2");
+    EXPECT_EQ(title.Bounds(), (ui::Box{0, 0, client.width, 56}));
+    const ui::Control& body = *form.Find(L"Panel1");
+    EXPECT_EQ(body.Bounds(), (ui::Box{0, 56, client.width, client.height - 56}));
+
+    const ui::Extent bodySize = body.ClientSize();
+    EXPECT_EQ(form.Find(L"Panel5")->Bounds(), (ui::Box{0, bodySize.height - 41, bodySize.width, 41}));
+    const ui::Box column = form.Find(L"Panel3")->Bounds();
+    EXPECT_EQ(column, (ui::Box{bodySize.width - 293, 0, 293, bodySize.height - 41}));
+    EXPECT_EQ(form.LogoImage().Bounds(), (ui::Box{0, 0, bodySize.width - 293, bodySize.height - 41}));
+
+    // Inside the column's two one-pixel frames.
+    const ui::Control& fill = *form.Find(L"LMDPanelFill1");
+    const ui::Extent inside = fill.ClientSize();
+    EXPECT_EQ(inside, (ui::Extent{289, column.height - 4}));
+    const int tops[] = {5, 48, 90, 133, 175, 218, 260, 303};
+    for (int slot = 1; slot <= 8; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(form.SlotButton(slot).Bounds(), (ui::Box{slot == 1 ? 3 : 2, tops[slot - 1], 287, 36}));
+    }
+    const ui::Box exit = form.LMDSpeedButton0().Bounds();
+    EXPECT_EQ(exit, (ui::Box{2, inside.height - 7 - 36, 287, 36}));
+    if (GetParam().showCommand == SW_RESTORE) {
+        EXPECT_EQ(exit.top, 346);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MainFormLayoutTest,
+                         ::testing::Values(LayoutCase{"Maximized", SW_SHOWMAXIMIZED},
+                                           LayoutCase{"Restored", SW_RESTORE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainFormTest, ButtonsAndLabelsAreRealWindowsThatReadRightToLeftWithoutMirroring) {
+    TMainForm& form = Open();
+    wchar_t className[64]{};
+    GetClassNameW(form.SlotButton(4).Handle(), className, 64);
+    EXPECT_STREQ(className, L"Button");
+    GetClassNameW(form.TitleLabel().Handle(), className, 64);
+    EXPECT_STREQ(className, L"Static");
+    EXPECT_EQ(form.LMDSpeedButton0().Caption(), L"Exit") << "the caption is the window text";
+    EXPECT_NE(GetDlgCtrlID(form.SlotButton(4).Handle()), 0);
+    for (const HWND window : {form.Handle(), form.SlotButton(4).Handle(), form.TitleLabel().Handle()}) {
+        const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+        EXPECT_NE(exStyle & WS_EX_RTLREADING, 0);
+        EXPECT_EQ(exStyle & WS_EX_LAYOUTRTL, 0);
+    }
+    EXPECT_EQ(GetWindowLongPtrW(form.SlotButton(4).Handle(), GWL_STYLE) & WS_TABSTOP, 0);
+}
+
+// --- Loading the menu ------------------------------------------------------------------------------
+
+TEST_F(MainFormTest, TheMenuGivesTitleCaptionsHintsAndVisibleSlots) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(form.Caption(), L"Install Wizard");
+    EXPECT_EQ(form.TitleLabel().Caption(), kShalom + L" Disc");
+    for (int slot = 1; slot <= 8; ++slot) {
+        SCOPED_TRACE(slot);
+        const ui::FlatButton& button = form.SlotButton(slot);
+        const std::wstring n = std::to_wstring(slot);
+        const bool filled = slot <= 3;
+        EXPECT_EQ(button.Visible(), filled);
+        EXPECT_EQ(button.Caption(), filled ? L"Slot " + n : L"");
+        const std::wstring action =
+            folder_.PathOf(L"Inst0" + n + L"\\" + (filled ? L"setup" + n + L".txt" : L""));
+        EXPECT_EQ(button.Hint(), action);
+        EXPECT_EQ(ToolTipText(button.Handle()), action) << "the real tooltip shows the hint";
+        EXPECT_EQ(form.SlotDescriptions[static_cast<std::size_t>(slot - 1)],
+                  filled ? L"About slot " + n : L"");
+    }
+    EXPECT_TRUE(form.LMDSpeedButton0().Visible());
+    EXPECT_EQ(form.DesLabel().Caption(), L"");
+}
+
+TEST_F(MainFormTest, OnlySlotsTwoAndSevenShowAndKeepTheirPlaces) {
+    std::vector<std::string> lines{"[ButtonsCaption]",    "Button2Caption=Two",  "Button7Caption=Seven",
+                                   "[ButtonsVisible]",    "Button2Visible=True", "Button7Visible=  True  ",
+                                   "Button4Visible=true", "Button5Visible=1"};
+    folder_.WriteMenu(MenuText(lines));
+    TMainForm& form = Open();
+    for (int slot = 1; slot <= 8; ++slot) {
+        EXPECT_EQ(form.SlotButton(slot).Visible(), slot == 2 || slot == 7) << slot;
+    }
+    EXPECT_EQ(form.SlotButton(2).Bounds().top, 48);
+    EXPECT_EQ(form.SlotButton(7).Bounds().top, 260);
+}
+
+TEST_F(MainFormTest, AMissingMenuFileLeavesOnlyExitAndNoMessage) {
+    TMainForm& form = Open();
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(form.TitleLabel().Caption(), L"");
+    for (int slot = 1; slot <= 8; ++slot) {
+        EXPECT_FALSE(form.SlotButton(slot).Visible()) << slot;
+    }
+    EXPECT_TRUE(form.LMDSpeedButton0().Visible());
+    EXPECT_TRUE(form.LogoImage().CurrentPicture().Empty());
+    const ExitMarks marks = ExitButtonMarks();
+    EXPECT_GT(marks.normal, 0) << "Wiz\\Exit1.bmp is shown";
+    EXPECT_EQ(marks.hover, 0);
+}
+
+TEST_F(MainFormTest, TheLogoIsCentredOnWhiteFromTheFileNamePartOfItsPath) {
+    folder_.WriteMenu(MenuText({"[Options]", "DemoFileName=D:\\Somewhere\\Else\\Logo.BMP"}));
+    folder_.WriteBitmap(L"InstDemo\\Logo.BMP", 40, 30, [](int, int) { return kLogoColour; });
+    TMainForm& form = Open();
+    ASSERT_TRUE(dialogs_.shown.empty());
+
+    const capture::Image logo = capture::ClientOf(form.LogoImage().Handle());
+    EXPECT_EQ(logo.Count(kLogoColour), 40 * 30);
+    const int left = (logo.width - 40) / 2;
+    const int top = (logo.height - 30) / 2;
+    EXPECT_EQ(logo.At(left, top), kLogoColour);
+    EXPECT_EQ(logo.At(left + 39, top + 29), kLogoColour);
+    EXPECT_EQ(logo.At(left - 1, top), RGB(255, 255, 255));
+    EXPECT_EQ(logo.At(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(logo.At(logo.width - 1, logo.height - 1), RGB(255, 255, 255));
+}
+
+// --- Failures while the window opens ---------------------------------------------------------------
+
+struct OpeningFailure {
+    const char* name;
+    std::function<void(const fixture::MenuFolder&)> prepare;
+    std::wstring relativePath; // the path named in the text, when there is one
+    std::wstring text;         // the text as shown, period included
+    std::wstring title;        // the title bar afterwards
+    bool exitPictureLoaded;
+};
+
+void PrintTo(const OpeningFailure& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class OpeningFailureTest : public MainFormTest, public ::testing::WithParamInterface<OpeningFailure> {};
+
+// The failure is reported once in the standard error box; the window opens with what was done before it:
+// the eight buttons as designed, without descriptions, tooltips or actions.
+TEST_P(OpeningFailureTest, IsReportedAndLeavesTheWindowAsFarAsItGot) {
+    WriteStandardDisc();
+    GetParam().prepare(folder_);
+    TMainForm& form = Open();
+
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    const ShownMessage& box = dialogs_.shown[0];
+    const std::wstring text = GetParam().relativePath.empty()
+                                  ? GetParam().text
+                                  : GetParam().text + folder_.PathOf(GetParam().relativePath) + L".";
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.caption, ui::ApplicationTitle());
+    EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONERROR | MB_OK));
+
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_EQ(form.TitleLabel().Caption(), GetParam().title);
+    EXPECT_TRUE(form.LogoImage().CurrentPicture().Empty());
+    for (int slot = 1; slot <= 8; ++slot) {
+        SCOPED_TRACE(slot);
+        const ui::FlatButton& button = form.SlotButton(slot);
+        EXPECT_TRUE(button.Visible());
+        EXPECT_EQ(button.Caption(), std::to_wstring(slot));
+        EXPECT_EQ(ToolTipText(button.Handle()), L"");
+        EXPECT_EQ(form.SlotDescriptions[static_cast<std::size_t>(slot - 1)], L"");
+    }
+    ClickByMessages(form.SlotButton(1).Handle());
+    EXPECT_TRUE(starter_.requests.empty());
+
+    const ExitMarks marks = ExitButtonMarks();
+    EXPECT_EQ(marks.normal > 0, GetParam().exitPictureLoaded);
+    EXPECT_EQ(marks.hover, 0);
+    EXPECT_TRUE(form.LMDSpeedButton0().HasGlyph()) << "the built-in glyph stays when Exit1.bmp fails";
+}
+
+const std::wstring kMenuTitle = kShalom + L" Disc";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpeningFailureTest,
+    ::testing::Values(OpeningFailure{"MissingExitPicture", [](const auto& f) { f.Remove(L"Wiz\\Exit1.bmp"); },
+                                     L"Wiz\\Exit1.bmp", L"Cannot open file ", L"Installer", false},
+                      OpeningFailure{"MissingLogo", [](const auto& f) { f.Remove(L"InstDemo\\Logo.bmp"); },
+                                     L"InstDemo\\Logo.bmp", L"Cannot open file ", kMenuTitle, true},
+                      OpeningFailure{"LogoOfUnknownKind",
+                                     [](const auto& f) {
+                                         std::vector<std::string> lines = StandardMenu();
+                                         lines[3] = "DemoFileName=C:\\Art\\Logo.jpg";
+                                         f.WriteMenu(MenuText(lines));
+                                         f.WriteFile(L"InstDemo\\Logo.jpg", "\xFF\xD8\xFF\xE0");
+                                     },
+                                     L"", L"Unknown picture file extension (.jpg)", kMenuTitle, true},
+                      OpeningFailure{
+                          "LogoThatIsNoBitmap",
+                          [](const auto& f) { f.WriteFile(L"InstDemo\\Logo.bmp", "not a bitmap"); }, L"",
+                          L"Bitmap image is not valid.", kMenuTitle, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Hover -----------------------------------------------------------------------------------------
+
+TEST_F(MainFormTest, HoveringASlotButtonShowsItsDescriptionAndLeavingClearsIt) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    ui::Label& bar = form.DesLabel();
+    EXPECT_TRUE(HoverUntil(form.SlotButton(2).Handle(), [&] { return bar.Caption() == L"About slot 2"; }));
+    EXPECT_TRUE(HoverUntil(form.LogoImage().Handle(), [&] { return bar.Caption().empty(); }));
+}
+
+TEST_F(MainFormTest, AStraightMoveFromOneButtonToAnotherEndsWithTheSecondDescription) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    ui::Label& bar = form.DesLabel();
+    ASSERT_TRUE(HoverUntil(form.SlotButton(1).Handle(), [&] { return bar.Caption() == L"About slot 1"; }));
+    MovePointerOnto(form.SlotButton(3).Handle());
+    // Long enough for any late leave of the first button to have arrived.
+    pointer::PumpFor(800ms);
+    EXPECT_EQ(bar.Caption(), L"About slot 3");
+    EXPECT_FALSE(form.SlotButton(1).Hovered());
+    EXPECT_TRUE(form.SlotButton(3).Hovered());
+
+    const capture::Image first = capture::ClientOf(form.SlotButton(1).Handle());
+    const capture::Image third = capture::ClientOf(form.SlotButton(3).Handle());
+    EXPECT_EQ(first.Count(RGB(255, 255, 0)), 0) << "the face of the button left behind is no longer yellow";
+    EXPECT_GT(third.Count(RGB(255, 255, 0)), third.width * third.height / 2);
+}
+
+TEST_F(MainFormTest, AnEmptyDescriptionLeavesTheBarEmpty) {
+    WriteStandardDisc();
+    std::vector<std::string> lines = StandardMenu();
+    std::replace(lines.begin(), lines.end(), std::string("Button5Visible=False"),
+                 std::string("Button5Visible=True"));
+    folder_.WriteMenu(MenuText(lines));
+    TMainForm& form = Open();
+    ASSERT_TRUE(HoverUntil(form.SlotButton(5).Handle(), [&] { return form.SlotButton(5).Hovered(); }));
+    EXPECT_EQ(form.DesLabel().Caption(), L"");
+}
+
+TEST_F(MainFormTest, TheExitPictureSwapsOnHoverAndTheBarIsLeftAlone) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    form.DesLabel().SetCaption(L"kept");
+    HWND exit = form.LMDSpeedButton0().Handle();
+    ASSERT_TRUE(HoverUntil(exit, [&] { return ExitButtonMarks().hover > 0; }));
+    EXPECT_EQ(ExitButtonMarks().normal, 0);
+    EXPECT_GT(capture::ClientOf(exit).Count(RGB(255, 255, 0)), 0) << "the face turns yellow";
+    EXPECT_EQ(form.DesLabel().Caption(), L"kept");
+
+    ASSERT_TRUE(HoverUntil(form.LogoImage().Handle(), [&] { return ExitButtonMarks().normal > 0; }));
+    EXPECT_EQ(ExitButtonMarks().hover, 0);
+    EXPECT_EQ(form.DesLabel().Caption(), L"kept");
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// A missing hover picture keeps the normal one; a normal picture gone since start-up brings back the
+// button's own glyph. Neither is reported, and the program goes on.
+TEST_F(MainFormTest, MissingExitPicturesOnHoverAreNotReported) {
+    WriteStandardDisc();
+    folder_.Remove(L"Wiz\\Exit2.bmp");
+    TMainForm& form = Open();
+    HWND exit = form.LMDSpeedButton0().Handle();
+    ASSERT_TRUE(HoverUntil(exit, [&] { return form.LMDSpeedButton0().Hovered(); }));
+    pointer::PumpFor(100ms);
+    EXPECT_GT(ExitButtonMarks().normal, 0);
+
+    folder_.Remove(L"Wiz\\Exit1.bmp");
+    ASSERT_TRUE(HoverUntil(form.LogoImage().Handle(), [&] { return !form.LMDSpeedButton0().Hovered(); }));
+    pointer::PumpFor(100ms);
+    const ExitMarks marks = ExitButtonMarks();
+    EXPECT_EQ(marks.normal, 0);
+    EXPECT_EQ(marks.hover, 0);
+    EXPECT_TRUE(form.LMDSpeedButton0().HasGlyph());
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+}
+
+TEST_F(MainFormTest, RestingOnASlotButtonShowsItsActionPathAsATooltip) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    HWND tips = form.ToolTipHandle();
+    ASSERT_NE(tips, nullptr);
+    MovePointerOnto(form.SlotButton(2).Handle());
+    EXPECT_TRUE(pointer::PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }, 5000ms));
+    std::vector<wchar_t> shown(1024, L'\0');
+    GetWindowTextW(tips, shown.data(), static_cast<int>(shown.size()));
+    EXPECT_EQ(std::wstring(shown.data()), folder_.PathOf(L"Inst02\\setup2.txt"));
+}
+
+// --- Clicks ----------------------------------------------------------------------------------------
+
+struct ClickCase {
+    const char* name;
+    std::string action;     // Button1Action
+    std::wstring file;      // made before the click when not empty
+    bool makeFolderInstead; // the path is a folder
+    std::wstring opened;    // the file the shell is asked to open; empty for none
+};
+
+void PrintTo(const ClickCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class SlotClickTest : public MainFormTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(SlotClickTest, OpensTheActionFileOnlyWhenAFileIsThere) {
+    folder_.WriteMenu(MenuText({"[ButtonsAction]", "Button1Action=" + GetParam().action, "[ButtonsVisible]",
+                                "Button1Visible=True"}));
+    if (!GetParam().file.empty()) {
+        if (GetParam().makeFolderInstead) {
+            folder_.MakeFolder(GetParam().file);
+        } else {
+            folder_.WriteFile(GetParam().file, "x");
+        }
+    }
+    TMainForm& form = Open();
+    ClickByMessages(form.SlotButton(1).Handle());
+
+    if (GetParam().opened.empty()) {
+        EXPECT_TRUE(starter_.requests.empty());
+        return;
+    }
+    ASSERT_EQ(starter_.requests.size(), 1u);
+    const ui::ShellRequest& request = starter_.requests[0];
+    EXPECT_EQ(request.verb, L"open");
+    EXPECT_EQ(request.file, folder_.PathOf(GetParam().opened));
+    EXPECT_EQ(request.parameters, L"");
+    EXPECT_EQ(request.directory, L"");
+    EXPECT_EQ(request.show, SW_SHOW);
+    EXPECT_EQ(request.owner, form.Handle());
+    EXPECT_TRUE(IsWindowVisible(form.Handle())) << "the menu stays open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlotClickTest,
+    ::testing::Values(ClickCase{"ExistingFile", "Inst01\\setup.exe", L"Inst01\\setup.exe", false,
+                                L"Inst01\\setup.exe"},
+                      ClickCase{"MissingFile", "Inst01\\setup.exe", L"", false, L""},
+                      ClickCase{"SlotWithoutFile", "Inst01\\", L"Inst01", true, L""},
+                      ClickCase{"NoActionAtAll", "", L"", false, L""},
+                      ClickCase{"ActionNamingAFolder", "Inst01\\Sub", L"Inst01\\Sub", true, L""},
+                      ClickCase{"AbsolutePath", "C:\\Windows\\notepad.exe", L"", false, L""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainFormTest, EveryClickStartsTheFileAgainUntilItIsRemoved) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    HWND button = form.SlotButton(3).Handle();
+    ClickByMessages(button);
+    ClickByMessages(button);
+    ASSERT_EQ(starter_.requests.size(), 2u);
+    EXPECT_EQ(starter_.requests[1].file, folder_.PathOf(L"Inst03\\setup3.txt"));
+    folder_.Remove(L"Inst03\\setup3.txt");
+    ClickByMessages(button);
+    EXPECT_EQ(starter_.requests.size(), 2u);
+}
+
+TEST_F(MainFormTest, ARealClickStartsTheSlotAndLeavesTheFocusWithTheWindow) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    HWND button = form.SlotButton(2).Handle();
+    ASSERT_TRUE(HoverUntil(button, [&] { return form.SlotButton(2).Hovered(); }));
+    pointer::ClickHere();
+    ASSERT_TRUE(pointer::PumpUntil([&] { return starter_.requests.size() == 1; }));
+    EXPECT_EQ(starter_.requests[0].file, folder_.PathOf(L"Inst02\\setup2.txt"));
+    EXPECT_NE(GetFocus(), button);
+}
+
+TEST_F(MainFormTest, TheSlotOfASenderIsFoundByTheControlItself) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    // Not a slot button, even with a slot button's caption.
+    form.DesLabel().SetCaption(L"Slot 1");
+    form.CallAction(form.DesLabel());
+    form.CallAction(form.LMDSpeedButton0());
+    form.CallDes(form.LMDSpeedButton0());
+    EXPECT_TRUE(starter_.requests.empty());
+    EXPECT_EQ(form.DesLabel().Caption(), L"Slot 1");
+    form.CallDes(form.SlotButton(2));
+    EXPECT_EQ(form.DesLabel().Caption(), L"About slot 2");
+}
+
+TEST_F(MainFormTest, ExitClosesTheWindow) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    HWND window = form.Handle();
+    ClickByMessages(form.LMDSpeedButton0().Handle());
+    EXPECT_TRUE(pointer::PumpUntil([&] { return !IsWindow(window); }));
+    EXPECT_TRUE(starter_.requests.empty());
+}
+
+} // namespace

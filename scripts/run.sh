@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and starts the menu on the sample disc folder, under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/bootstrap.sh
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "run: there is no X display (DISPLAY is not set), so no window can be shown." >&2
+    echo "run: start it from a desktop session, or give it a virtual one: xvfb-run -a bash scripts/run.sh" >&2
+    exit 1
+fi
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target installer
+
+disc=build/windows/sample-disc
+rm -rf "$disc"
+mkdir -p "$disc"
+cp -r resources/sample-disc/. "$disc/"
+cp -r resources/disc/. "$disc/"
+cp build/windows/runtime/installer.exe "$disc/"
+
+# A prefix of its own, so the user's ~/.wine is left alone.
+export WINEPREFIX=$PWD/build/wineprefix-run
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+cd "$disc"
+exec wine installer.exe

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Renders the installer's menu window on a sample disc with a Hebrew menu to PNG pictures, headless:
+#   tools/screenshot-runtime.sh [output-folder] [build-folder]
+# Writes runtime-menu.png (the window as it opens) and runtime-menu-hover.png (the mouse on the first
+# slot button: its description in the bar, its face yellow). Needs the Windows build of installer.exe,
+# Wine, Xvfb, xdotool, iconv and ImageMagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+out=${1:-build/screenshots}
+build=${2:-build/windows}
+installer=$build/runtime/installer.exe
+if [ ! -f "$installer" ]; then
+    echo "screenshot-runtime: $installer is missing; build it first: cmake --build $build --target installer" >&2
+    exit 1
+fi
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+work=$(mktemp -d)
+xvfb_pid=""
+prefix=$root/$build/wineprefix-screenshot
+cleanup() {
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The sample disc: the menu file as windows-1255 bytes with CR LF line ends, a logo, the Exit pictures
+# and one file per slot.
+disc=$work/disc
+mkdir -p "$disc/InstDemo" "$disc/Inst01" "$disc/Inst02" "$disc/Inst03" "$disc/Inst04"
+cp -r resources/disc/Wiz "$disc/"
+cp "$installer" "$disc/installer.exe"
+for n in 1 2 3 4; do echo "slot $n" >"$disc/Inst0$n/readme.txt"; done
+{
+    echo "[Title]"
+    echo "Caption=תקליטור ההתקנה"
+    echo "[Options]"
+    echo 'DemoFileName=C:\Art\Logo.bmp'
+    echo "[ButtonsCaption]"
+    echo "Button1Caption=התקנת התוכנה"
+    echo "Button2Caption=קרא אותי"
+    echo "Button3Caption=רכיבי מערכת"
+    echo "Button4Caption=אתר הבית"
+    for n in 5 6 7 8; do echo "Button${n}Caption="; done
+    echo "[ButtonsDescription]"
+    echo "Button1Description=מתקין את התוכנה במחשב זה"
+    echo "Button2Description=הערות לגרסה זו"
+    echo "Button3Description=רכיבים שהתוכנה צריכה"
+    echo "Button4Description=פותח את אתר הבית בדפדפן"
+    for n in 5 6 7 8; do echo "Button${n}Description="; done
+    echo "[ButtonsAction]"
+    for n in 1 2 3 4; do echo "Button${n}Action=Inst0$n\\readme.txt"; done
+    for n in 5 6 7 8; do echo "Button${n}Action=Inst0$n\\"; done
+    echo "[ButtonsVisible]"
+    for n in 1 2 3 4; do echo "Button${n}Visible=True"; done
+    for n in 5 6 7 8; do echo "Button${n}Visible=False"; done
+} | sed 's/$/\r/' | iconv -f UTF-8 -t CP1255 >"$disc/InstAP.Lum"
+
+# A logo of our own: a disc on a blue field.
+convert -size 360x240 gradient:'#dce8f7-#7fa6d9' \
+    -fill '#f4f4f4' -stroke '#5b6f8c' -strokewidth 3 -draw 'circle 180,120 180,30' \
+    -fill '#c9d6e8' -stroke none -draw 'circle 180,120 180,62' \
+    -fill '#7fa6d9' -stroke '#5b6f8c' -strokewidth 2 -draw 'circle 180,120 180,100' \
+    -type truecolor BMP3:"$disc/InstDemo/Logo.bmp"
+
+# A display of our own, the size of the virtual desktop the tests use.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$work/display")
+
+(cd "$disc" && "$root/tools/wine-run" --prefix "$prefix" ./installer.exe >/dev/null 2>&1 &)
+for _ in $(seq 120); do
+    xdotool search --name '^Install Wizard$' >/dev/null 2>&1 && break
+    sleep 0.5
+done
+sleep 2
+xdotool mousemove 5 5
+sleep 0.5
+import -window root "$out/runtime-menu.png"
+
+# The mouse on the first slot button: the window is maximized in the 1280 x 1024 desktop, so the column
+# is the rightmost 293 pixels and the button spans 36 pixels from 63 below the client area's top, which
+# lies under a caption of about 20 pixels.
+xdotool mousemove $((1280 - 293 / 2)) 100
+sleep 1
+import -window root "$out/runtime-menu-hover.png"
+echo "screenshot-runtime: wrote $out/runtime-menu.png and $out/runtime-menu-hover.png"

@@ -1,0 +1,321 @@
+#include "ui/Control.h"
+
+#include "ui/Form.h"
+#include "ui/StandardError.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace ui {
+
+namespace {
+constexpr const wchar_t* kControlProperty = L"ui.Control";
+constexpr UINT_PTR kSubclassId = 1;
+
+// The control the mouse is over, for hover feedback: one at a time on the one UI thread.
+Control* hoveredControl = nullptr;
+} // namespace
+
+Control::Control(Form& form, Control* parent, ControlDescription description)
+    : form_(form), parent_(parent), description_(std::move(description)), hint_(description_.hint) {
+    if (description_.font) {
+        font_ = *description_.font;
+        fontHandle_ = form_.FontFor(font_);
+    }
+}
+
+Control::~Control() {
+    if (hoveredControl == this) {
+        hoveredControl = nullptr;
+    }
+    if (window_) {
+        DestroyWindow(window_);
+        Detach();
+    }
+}
+
+Control* Control::FromHandle(HWND window) noexcept {
+    return window ? static_cast<Control*>(GetPropW(window, kControlProperty)) : nullptr;
+}
+
+std::wstring Control::Caption() const {
+    const int length = GetWindowTextLengthW(window_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window_, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+void Control::SetCaption(const std::wstring& caption) {
+    SetWindowTextW(window_, caption.c_str());
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+bool Control::Visible() const {
+    return (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void Control::SetVisible(bool visible) {
+    if (visible == Visible()) {
+        return;
+    }
+    ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
+    if (parent_ && description_.align != Align::None) {
+        parent_->LayOutChildren();
+    }
+}
+
+void Control::SetHint(std::wstring hint) {
+    hint_ = std::move(hint);
+    if (description_.showHint) {
+        form_.Hints().SetText(window_, hint_, RightToLeft());
+    }
+}
+
+Box Control::Bounds() const {
+    RECT rect{};
+    GetWindowRect(window_, &rect);
+    if (parent_) {
+        MapWindowPoints(HWND_DESKTOP, parent_->Handle(), reinterpret_cast<POINT*>(&rect), 2);
+    }
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+Extent Control::ClientSize() const {
+    RECT rect{};
+    GetClientRect(window_, &rect);
+    return {rect.right, rect.bottom};
+}
+
+bool Control::RightToLeft() const noexcept {
+    return form_.ReadsRightToLeft();
+}
+
+bool Control::Hovered() const noexcept {
+    return hoveredControl == this;
+}
+
+Control* Control::HoveredControl() noexcept {
+    return hoveredControl;
+}
+
+DWORD Control::ChildStyle() const {
+    return WS_CHILD | WS_CLIPSIBLINGS | (description_.visible ? WS_VISIBLE : 0);
+}
+
+DWORD Control::ChildExStyle() const {
+    return RightToLeft() ? WS_EX_RTLREADING : 0;
+}
+
+void Control::CreateStandard(const wchar_t* className, DWORD style, DWORD exStyle) {
+    const Box& box = description_.bounds;
+    HWND window = CreateWindowExW(exStyle, className, description_.caption.c_str(), style, box.left, box.top,
+                                  box.width, box.height, parent_->Handle(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())),
+                                  form_.Instance(), nullptr);
+    if (!window) {
+        throw std::runtime_error("CreateWindowExW failed for a control");
+    }
+    Attach(window);
+    SetWindowSubclass(window, &Control::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    subclassed_ = true;
+    if (fontHandle_) {
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_), FALSE);
+    }
+    parent_->AddChild(*this);
+}
+
+void Control::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentOrOwner,
+                        const Box& box) {
+    HMENU id =
+        (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())) : nullptr;
+    HWND window = CreateWindowExW(exStyle, className, description_.caption.c_str(), style, box.left, box.top,
+                                  box.width, box.height, parentOrOwner, id, form_.Instance(), this);
+    if (!window) {
+        throw std::runtime_error("CreateWindowExW failed for one of our windows");
+    }
+    if (parent_) {
+        parent_->AddChild(*this);
+    }
+}
+
+void Control::Attach(HWND window) {
+    window_ = window;
+    SetPropW(window, kControlProperty, this);
+}
+
+void Control::Detach() noexcept {
+    if (window_) {
+        if (subclassed_) {
+            RemoveWindowSubclass(window_, &Control::SubclassProc, kSubclassId);
+            subclassed_ = false;
+        }
+        RemovePropW(window_, kControlProperty);
+        window_ = nullptr;
+    }
+}
+
+void Control::AddChild(Control& child) {
+    LayoutItem item;
+    item.align = child.description_.align;
+    item.design = child.description_.bounds;
+    item.anchors = child.description_.anchors;
+    item.designParent = ClientSize();
+    item.visible = child.description_.visible;
+    children_.push_back({&child, item});
+    if (child.fontHandle_ == nullptr) {
+        child.SetFontFrom(fontHandle_, font_);
+    }
+    LayOutChildren();
+}
+
+void Control::SetFontFrom(HFONT font, FontDescription description) {
+    fontHandle_ = font;
+    font_ = std::move(description);
+    if (window_) {
+        SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+}
+
+void Control::LayOutChildren() {
+    if (children_.empty() || !window_ || IsIconic(window_)) {
+        return;
+    }
+    std::vector<LayoutItem> items;
+    items.reserve(children_.size());
+    for (Child& child : children_) {
+        child.layout.visible = child.control->Visible();
+        items.push_back(child.layout);
+    }
+    const std::vector<Box> boxes = LayOut(ClientSize(), items);
+    HDWP positions = BeginDeferWindowPos(static_cast<int>(children_.size()));
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        const Box& box = boxes[i];
+        const Box now = children_[i].control->Bounds();
+        if (now == box) {
+            continue;
+        }
+        if (positions) {
+            positions = DeferWindowPos(positions, children_[i].control->Handle(), nullptr, box.left, box.top,
+                                       box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            SetWindowPos(children_[i].control->Handle(), nullptr, box.left, box.top, box.width, box.height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    if (positions) {
+        EndDeferWindowPos(positions);
+    }
+}
+
+bool Control::ReflectToChild(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (Control* child = FromHandle(item->hwndItem); child && child->parent_ == this) {
+            child->OnDrawItem(*item);
+            result = TRUE;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Control::PaintBackground(HDC dc, POINT origin) {
+    if (parent_) {
+        const Box box = Bounds();
+        parent_->PaintBackground(dc, {origin.x - box.left, origin.y - box.top});
+    }
+}
+
+void Control::PaintParentBackground(HDC dc) {
+    if (parent_) {
+        const Box box = Bounds();
+        parent_->PaintBackground(dc, {-box.left, -box.top});
+    }
+}
+
+void Control::OnDrawItem(const DRAWITEMSTRUCT&) {}
+
+void Control::SetHovered(bool inside) {
+    if (inside) {
+        if (hoveredControl == this) {
+            return;
+        }
+        if (Control* previous = std::exchange(hoveredControl, nullptr)) {
+            previous->OnHoverChanged(false);
+        }
+        hoveredControl = this;
+        OnHoverChanged(true);
+    } else if (hoveredControl == this) {
+        hoveredControl = nullptr;
+        OnHoverChanged(false);
+    }
+}
+
+void Control::OnHoverChanged(bool) {}
+
+void Control::Raise(const Handler& handler) {
+    if (!handler || !form_.DeliversEvents()) {
+        return;
+    }
+    RunHandler(form_.Handle(), [&] { handler(*this); });
+}
+
+LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (ReflectToChild(message, wParam, lParam, result)) {
+        return result;
+    }
+    return Default(message, wParam, lParam);
+}
+
+LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+    return subclassed_ ? DefSubclassProc(window_, message, wParam, lParam)
+                       : DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT Control::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    HWND window = window_;
+    LRESULT result = 0;
+    try {
+        result = OnMessage(message, wParam, lParam);
+    } catch (...) {
+        // Our own code failed while handling a message: report it and let the window carry on.
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            ShowStandardError(form_.Handle(), failure);
+        } catch (...) {
+        }
+    }
+    if (message == WM_NCDESTROY && window_ == window) {
+        Detach();
+    }
+    return result;
+}
+
+LRESULT CALLBACK Control::OwnWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Control* control = nullptr;
+    if (message == WM_NCCREATE) {
+        control = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        control->Attach(window);
+    } else {
+        control = FromHandle(window);
+    }
+    if (!control) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return control->Dispatch(message, wParam, lParam);
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR data) {
+    auto* control = reinterpret_cast<Control*>(data);
+    if (control->window_ != window) {
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    return control->Dispatch(message, wParam, lParam);
+}
+
+} // namespace ui

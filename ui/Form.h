@@ -1,0 +1,94 @@
+#pragma once
+// A top-level window built from a WindowDescription: it creates the controls of the table, lays them out
+// again whenever its size changes, finds them by name, and dispatches every event through the standard error
+// box.
+#include "ui/Control.h"
+#include "ui/ToolTip.h"
+#include "ui/WindowDescription.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+class Form : public Control {
+public:
+    // `owner` owns the window (null for none); `instance` is the module that holds the bitmaps the
+    // description names.
+    Form(HWND owner, HINSTANCE instance);
+    ~Form() override;
+
+    // Creates the window, hidden and centred on the screen at its restored size, and every control of
+    // the table in order. A control's parent must come before it. Called once.
+    void Build(const WindowDescription& description);
+
+    // The control named `name`, or null.
+    Control* Find(std::wstring_view name) const noexcept;
+    // The control named `name` as the kind the caller expects; a missing name or another kind is a fault
+    // of the program and throws std::logic_error.
+    template <typename T> T& Get(std::wstring_view name) const {
+        T* control = dynamic_cast<T*>(Find(name));
+        if (!control) {
+            throw std::logic_error("no control of that name and kind");
+        }
+        return *control;
+    }
+
+    // Shows the window; the show handler runs first whenever the window goes from hidden to shown.
+    void Show(int showCommand = SW_SHOWNORMAL);
+    void ShowMaximized() { Show(SW_SHOWMAXIMIZED); }
+    // Shows the window with its owner disabled and returns when it is closed.
+    void ShowModal(int showCommand = SW_SHOWNORMAL);
+    // Closes the window once the current message is done: the closed handler runs, a modal showing
+    // ends, and the window is hidden (or destroyed, when its description says so and it is not shown
+    // modally). The close box and the system menu do the same.
+    void Close();
+    // Runs after every close; the program's main window ends the message loop here.
+    void SetOnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
+    // Destroys the window and its controls now; no event is delivered afterwards.
+    void Destroy() noexcept;
+
+    HINSTANCE Instance() const noexcept { return instance_; }
+    bool ReadsRightToLeft() const noexcept { return rightToLeft_; }
+    // The tooltip control that shows the hints; null until a control shows one.
+    HWND ToolTipHandle() const noexcept { return hints_.Handle(); }
+
+    // For the controls of this window.
+    ToolTip& Hints() noexcept { return hints_; }
+    HFONT FontFor(const FontDescription& description);
+    int NextControlId() noexcept { return nextId_++; }
+    bool DeliversEvents() const noexcept { return !destroying_; }
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PaintBackground(HDC dc, POINT origin) override;
+
+private:
+    static const wchar_t* RegisterWindowClass();
+    void CreateControl(const ControlDescription& description);
+    void CloseNow();
+    void ReleaseHover();
+
+    HWND owner_;
+    HINSTANCE instance_;
+    bool rightToLeft_ = false;
+    bool destroyOnClose_ = false;
+    Handler onShow_;
+    std::function<void()> onClosed_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<std::pair<FontDescription, ui::FontHandle>> fonts_;
+    ToolTip hints_;
+    int nextId_ = 100;
+    bool modal_ = false;
+    bool modalEnded_ = false;
+    bool destroying_ = false;
+};
+
+} // namespace ui

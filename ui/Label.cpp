@@ -1,0 +1,43 @@
+#include "ui/Label.h"
+
+#include "ui/BufferedPaint.h"
+#include "ui/TextDrawing.h"
+
+namespace ui {
+
+Label::Label(Form& form, Control& parent, const ControlDescription& description)
+    : Control(form, &parent, description) {
+    // Owner-drawn, so that every way the STATIC class repaints comes back to OnDrawItem.
+    CreateStandard(L"STATIC", ChildStyle() | SS_OWNERDRAW, ChildExStyle());
+}
+
+LRESULT Label::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        InvalidateRect(Handle(), nullptr, FALSE);
+        break;
+    default:
+        break;
+    }
+    return Control::OnMessage(message, wParam, lParam);
+}
+
+void Label::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    if (client.right <= 0 || client.bottom <= 0) {
+        return;
+    }
+    BufferedPaint buffer(item.hDC, client);
+    HDC dc = buffer.Dc();
+    PaintParentBackground(dc);
+    SelectedObject font(dc, FontHandle());
+    SetTextColor(dc, IsWindowEnabled(Handle()) ? Font().colour.Value() : GetSysColor(COLOR_GRAYTEXT));
+    TextPlacement placement{Description().textAlign, Description().textLayout, Description().multiLine,
+                            RightToLeft()};
+    DrawCaption(dc, client, Caption(), placement);
+}
+
+} // namespace ui

@@ -1,0 +1,118 @@
+#include "ui/Panel.h"
+
+#include "ui/Form.h"
+#include "ui/Picture.h"
+
+namespace ui {
+
+namespace {
+// The brush origin that continues a pattern `size` long from `origin`; always within one tile.
+int TileOrigin(int origin, int size) {
+    return size > 0 ? ((origin % size) + size) % size : 0;
+}
+} // namespace
+
+Panel::Panel(Form& form, Control& parent, const ControlDescription& description)
+    : Control(form, &parent, description) {
+    if (description.pattern != 0) {
+        const Picture tile = Picture::FromBitmapResource(form.Instance(), description.pattern);
+        pattern_.Reset(CreatePatternBrush(tile.Bitmap()));
+        patternSize_ = tile.Size();
+    }
+    CreateOwn(RegisterWindowClass(), ChildStyle() | WS_CLIPCHILDREN, ChildExStyle(), parent.Handle(),
+              description.bounds);
+}
+
+const wchar_t* Panel::RegisterWindowClass() {
+    static const wchar_t* const name = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.style = CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = &Control::OwnWindowProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = L"UiPanel";
+        RegisterClassExW(&windowClass);
+        return L"UiPanel";
+    }();
+    return name;
+}
+
+LRESULT Panel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCALCSIZE:
+        if (Description().frame != Frame::None) {
+            RECT* client = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                  : reinterpret_cast<RECT*>(lParam);
+            InflateRect(client, -1, -1);
+            return 0;
+        }
+        break;
+    case WM_NCPAINT:
+        if (Description().frame != Frame::None) {
+            PaintFrame();
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        LayOutChildren();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(Handle(), &paint);
+        PaintBackground(dc, {0, 0});
+        EndPaint(Handle(), &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        PaintBackground(reinterpret_cast<HDC>(wParam), {0, 0});
+        return 0;
+    default:
+        break;
+    }
+    return Control::OnMessage(message, wParam, lParam);
+}
+
+void Panel::PaintFrame() {
+    HWND window = Handle();
+    WholeWindowDc windowDc(window);
+    HDC dc = windowDc.Get();
+    if (!dc) {
+        return;
+    }
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    OffsetRect(&outer, -outer.left, -outer.top);
+    switch (Description().frame) {
+    case Frame::RaisedBevel:
+        DrawEdge(dc, &outer, BDR_RAISEDINNER, BF_RECT);
+        break;
+    case Frame::LoweredBevel:
+        DrawEdge(dc, &outer, BDR_SUNKENOUTER, BF_RECT);
+        break;
+    case Frame::SingleLine:
+        FrameRect(dc, &outer, GetSysColorBrush(COLOR_WINDOWFRAME));
+        break;
+    case Frame::None:
+        break;
+    }
+}
+
+void Panel::PaintBackground(HDC dc, POINT origin) {
+    const Extent size = ClientSize();
+    const RECT area{origin.x, origin.y, origin.x + size.width, origin.y + size.height};
+    if (pattern_) {
+        POINT previous{};
+        SetBrushOrgEx(dc, TileOrigin(origin.x, patternSize_.cx), TileOrigin(origin.y, patternSize_.cy),
+                      &previous);
+        FillRect(dc, &area, pattern_.Get());
+        SetBrushOrgEx(dc, previous.x, previous.y, nullptr);
+        return;
+    }
+    SetDCBrushColor(dc, Description().colour.value_or(Colour::System(COLOR_BTNFACE)).Value());
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+} // namespace ui

@@ -1,0 +1,24 @@
+#pragma once
+// A picture centred at its own size, never stretched, clipped when larger; around it (and when there is
+// no picture) the parent shows through.
+#include "ui/Control.h"
+#include "ui/Picture.h"
+
+namespace ui {
+
+class PictureView : public Control {
+public:
+    PictureView(Form& form, Control& parent, const ControlDescription& description);
+
+    void SetPicture(Picture picture);
+    const Picture& CurrentPicture() const noexcept { return picture_; }
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnDrawItem(const DRAWITEMSTRUCT& item) override;
+
+private:
+    Picture picture_;
+};
+
+} // namespace ui
