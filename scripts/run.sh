@@ -25,5 +25,16 @@ cp build/windows/runtime/installer.exe "$disc/"
 export WINEPREFIX=$PWD/build/wineprefix-run
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Without a window manager Wine cannot size a maximized window; its own desktop, the size of the
+# screen, stands in for one then.
+mkdir -p "$WINEPREFIX"
+if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+else
+    screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2; exit }')
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${screen:-1280x1024}" /f >/dev/null 2>&1
+fi
+
 cd "$disc"
 exec wine installer.exe

@@ -60,12 +60,8 @@ for n in 1 2 3 4; do echo "slot $n" >"$disc/Inst0$n/readme.txt"; done
     for n in 5 6 7 8; do echo "Button${n}Visible=False"; done
 } | sed 's/$/\r/' | iconv -f UTF-8 -t CP1255 >"$disc/InstAP.Lum"
 
-# A logo of our own: a disc on a blue field.
-convert -size 360x240 gradient:'#dce8f7-#7fa6d9' \
-    -fill '#f4f4f4' -stroke '#5b6f8c' -strokewidth 3 -draw 'circle 180,120 180,30' \
-    -fill '#c9d6e8' -stroke none -draw 'circle 180,120 180,62' \
-    -fill '#7fa6d9' -stroke '#5b6f8c' -strokewidth 2 -draw 'circle 180,120 180,100' \
-    -type truecolor BMP3:"$disc/InstDemo/Logo.bmp"
+# The sample disc's logo, drawn by our picture generator.
+cp resources/sample-disc/InstDemo/Logo.bmp "$disc/InstDemo/Logo.bmp"
 
 # A display of our own, the size of the virtual desktop the tests use.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
