@@ -11,9 +11,13 @@ std::size_t AfterLastSeparator(std::wstring_view path) {
 }
 } // namespace
 
-std::wstring FileNamePart(std::wstring_view path) { return std::wstring(path.substr(AfterLastSeparator(path))); }
+std::wstring FileNamePart(std::wstring_view path) {
+    return std::wstring(path.substr(AfterLastSeparator(path)));
+}
 
-std::wstring FolderPart(std::wstring_view path) { return std::wstring(path.substr(0, AfterLastSeparator(path))); }
+std::wstring FolderPart(std::wstring_view path) {
+    return std::wstring(path.substr(0, AfterLastSeparator(path)));
+}
 
 std::wstring WithTrailingBackslash(std::wstring_view folder) {
     std::wstring result(folder);

@@ -18,8 +18,12 @@ std::wstring ExecutablePath() {
     }
 }
 
-std::wstring ProgramFolder() { return pathtext::FolderPart(ExecutablePath()); }
+std::wstring ProgramFolder() {
+    return pathtext::FolderPart(ExecutablePath());
+}
 
-std::wstring ApplicationTitle() { return pathtext::ApplicationTitleFromPath(ExecutablePath()); }
+std::wstring ApplicationTitle() {
+    return pathtext::ApplicationTitleFromPath(ExecutablePath());
+}
 
 } // namespace ui

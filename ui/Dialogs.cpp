@@ -18,6 +18,8 @@ Dialogs& CurrentDialogs() {
     return scripted ? *scripted : system;
 }
 
-void SetDialogsForTesting(Dialogs* dialogs) { scripted = dialogs; }
+void SetDialogsForTesting(Dialogs* dialogs) {
+    scripted = dialogs;
+}
 
 } // namespace ui

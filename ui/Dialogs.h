@@ -11,7 +11,8 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // A message box: returns the button pressed (IDOK, IDYES, ...), as MessageBoxW does.
-    virtual int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) = 0;
+    virtual int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
+                            UINT flags) = 0;
 };
 
 // The real dialogs unless a test has put others in their place.
