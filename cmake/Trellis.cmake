@@ -17,6 +17,13 @@ elseif(TRELLIS_SANITIZE)
     target_link_options(trellis_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Code that the installer links goes onto every disc: built for size in the Windows program. Sections per
+# function would not help: the linker keeps every function that has unwind data.
+add_library(trellis_disc_code INTERFACE)
+if(WIN32)
+    target_compile_options(trellis_disc_code INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Os>)
+endif()
+
 # A program's entry point is wWinMain (test executables keep GoogleTest's main).
 add_library(trellis_gui_program INTERFACE)
 if(WIN32)

@@ -94,7 +94,7 @@ std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath) {
     return L"Inst0" + std::to_wstring(slotNumber) + L"\\" + pathtext::FileNamePart(actionPath);
 }
 
-void WriteMenuFile(const std::filesystem::path& file, const Menu& menu) {
+void WriteMenuFile(const std::wstring& file, const Menu& menu) {
     profile::ProfileFile profile = profile::ProfileFile::LoadForWriting(file);
     for (const FieldWrite& write : MenuWrites(menu)) {
         try {
@@ -109,11 +109,11 @@ void WriteMenuFile(const std::filesystem::path& file, const Menu& menu) {
     profile.Save();
 }
 
-Menu ReadRuntimeMenu(const std::filesystem::path& file) {
+Menu ReadRuntimeMenu(const std::wstring& file) {
     return ReadMenu(profile::ProfileFile::Load(file), Reader::Runtime);
 }
 
-std::optional<Menu> ReadMakerMenu(const std::filesystem::path& file) {
+std::optional<Menu> ReadMakerMenu(const std::wstring& file) {
     const profile::ProfileFile profile = profile::ProfileFile::Load(file);
     if (!profile.Exists())
         return std::nullopt;

@@ -3,7 +3,6 @@
 #include "menufile/Failure.h"
 
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,15 +35,15 @@ std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath);
 // Writes all 42 keys, updating an existing file in place. Before anything is written every value is
 // checked; one the file cannot hold throws UnsavableMenuValue. A failed write throws
 // wholefile::WriteFailure, a UTF-16 file Failure. Either way the file on disk stays as it was.
-void WriteMenuFile(const std::filesystem::path& file, const Menu& menu);
+void WriteMenuFile(const std::wstring& file, const Menu& menu);
 
 // The runtime's reading: a missing file or key reads empty, a missing visible key as hidden.
 // actionPath stays empty. A file that is there but cannot be read (UTF-16 text, no access) throws Failure.
-Menu ReadRuntimeMenu(const std::filesystem::path& file);
+Menu ReadRuntimeMenu(const std::wstring& file);
 
 // The maker's reading: nullopt when there is no file; a missing key reads empty, a missing visible key as
 // visible. actionOnDisc stays empty. Throws Failure as the runtime's reading does.
-std::optional<Menu> ReadMakerMenu(const std::filesystem::path& file);
+std::optional<Menu> ReadMakerMenu(const std::wstring& file);
 
 // A value of the menu that the file cannot hold; Field() names it ("caption of slot 3").
 class UnsavableMenuValue : public Failure {

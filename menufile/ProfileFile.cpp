@@ -21,15 +21,15 @@ bool IsUtf16(std::string_view bytes) {
 
 } // namespace
 
-ProfileFile::ProfileFile(std::filesystem::path file, bool exists, std::string preamble, std::string bytes)
+ProfileFile::ProfileFile(std::wstring file, bool exists, std::string preamble, std::string bytes)
     : file_(std::move(file)), exists_(exists), preamble_(std::move(preamble)), text_(std::move(bytes)) {}
 
-ProfileFile ProfileFile::Load(const std::filesystem::path& file) {
+ProfileFile ProfileFile::Load(const std::wstring& file) {
     std::optional<std::string> bytes = wholefile::Read(file);
     if (!bytes)
         return ProfileFile(file, false, {}, {});
     if (IsUtf16(*bytes))
-        throw Failure(L"Unable to read " + wholefile::DisplayPath(file) +
+        throw Failure(L"Unable to read " + file +
                       L": it is saved as Unicode (UTF-16) text. Save it as ANSI text");
     if (StartsWith(*bytes, kUtf8Mark))
         return ProfileFile(file, true, std::string(kUtf8Mark), bytes->substr(kUtf8Mark.size()));
@@ -65,7 +65,7 @@ void ProfileFile::Save() const {
     wholefile::Replace(file_, Bytes());
 }
 
-ProfileFile ProfileFile::LoadForWriting(const std::filesystem::path& file) {
+ProfileFile ProfileFile::LoadForWriting(const std::wstring& file) {
     try {
         return Load(file);
     } catch (const wholefile::ReadFailure&) {
@@ -73,7 +73,7 @@ ProfileFile ProfileFile::LoadForWriting(const std::filesystem::path& file) {
     }
 }
 
-void WriteProfileStrings(const std::filesystem::path& file, std::span<const ProfileEntry> entries) {
+void WriteProfileStrings(const std::wstring& file, std::span<const ProfileEntry> entries) {
     ProfileFile profile = ProfileFile::LoadForWriting(file);
     for (const ProfileEntry& entry : entries)
         profile.WriteString(entry.section, entry.key, entry.value);

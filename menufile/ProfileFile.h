@@ -5,7 +5,6 @@
 // UTF-8 and keeps its mark. A file that starts with a UTF-16 byte-order mark is refused with a Failure.
 #include "menufile/ProfileText.h"
 
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,11 +14,11 @@ namespace profile {
 class ProfileFile {
 public:
     // A missing file loads as an empty one. Throws wholefile::ReadFailure, or Failure for UTF-16 text.
-    static ProfileFile Load(const std::filesystem::path& file);
+    static ProfileFile Load(const std::wstring& file);
 
     // Load for a caller that means to save: a file that is there but cannot be read gives
     // wholefile::WriteFailure, since it could not be written either.
-    static ProfileFile LoadForWriting(const std::filesystem::path& file);
+    static ProfileFile LoadForWriting(const std::wstring& file);
 
     bool Exists() const noexcept { return exists_; }
 
@@ -37,11 +36,11 @@ public:
     std::string Bytes() const { return preamble_ + text_.Bytes(); }
 
 private:
-    ProfileFile(std::filesystem::path file, bool exists, std::string preamble, std::string bytes);
+    ProfileFile(std::wstring file, bool exists, std::string preamble, std::string bytes);
     std::string Encode(std::wstring_view text) const;
     std::wstring Decode(std::string_view bytes) const;
 
-    std::filesystem::path file_;
+    std::wstring file_;
     bool exists_;
     std::string preamble_; // a UTF-8 byte-order mark, or nothing
     ProfileText text_;
@@ -54,6 +53,6 @@ struct ProfileEntry {
 };
 
 // The writes in their order, as one replacement of the file: the same bytes as writing them one by one.
-void WriteProfileStrings(const std::filesystem::path& file, std::span<const ProfileEntry> entries);
+void WriteProfileStrings(const std::wstring& file, std::span<const ProfileEntry> entries);
 
 } // namespace profile

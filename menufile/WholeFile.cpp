@@ -1,78 +1,289 @@
 #include "menufile/WholeFile.h"
 
+// The system calls stay in this file: the streams and std::filesystem would bring hundreds of kilobytes of
+// locale code into every program that reads a menu.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "menufile/UnencodableText.h"
 #include "menufile/Utf8.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
-namespace fs = std::filesystem;
+#include <algorithm>
+#include <utility>
 
 namespace wholefile {
 
-ReadFailure::ReadFailure(const fs::path& file) : Failure(L"Unable to read " + DisplayPath(file)) {}
+namespace {
 
-WriteFailure::WriteFailure(const fs::path& file)
-    : Failure(L"Unable to write to " + DisplayPath(file)), path_(file) {}
+enum class Opened { Yes, Missing, Refused };
+enum class Target { Missing, Writable, Refused };
 
-std::wstring DisplayPath(const fs::path& file) {
 #ifdef _WIN32
-    return file.wstring();
-#else
-    const std::u8string bytes = file.u8string();
-    return utf8::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-#endif
+
+using NativePath = std::wstring;
+using NativeHandle = HANDLE;
+const NativeHandle kNoHandle = INVALID_HANDLE_VALUE;
+
+std::optional<NativePath> ToNative(const std::wstring& path) {
+    // A NUL would cut the name short and name another file.
+    if (path.find(L'\0') != std::wstring::npos)
+        return std::nullopt;
+    return path;
 }
 
-std::optional<std::string> Read(const fs::path& file) {
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (status.type() == fs::file_type::not_found)
+bool IsAbsent(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_DRIVE ||
+           error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME;
+}
+
+#else
+
+using NativePath = std::string;
+using NativeHandle = int;
+constexpr NativeHandle kNoHandle = -1;
+
+std::optional<NativePath> ToNative(const std::wstring& path) {
+    // A NUL would cut the name short and name another file.
+    if (path.find(L'\0') != std::wstring::npos)
         return std::nullopt;
-    if (error || status.type() == fs::file_type::directory)
+    try {
+        return utf8::Encode(path);
+    } catch (const UnencodableText&) {
+        return std::nullopt;
+    }
+}
+
+bool IsAbsent(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
+#endif
+
+class File {
+public:
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File() { Close(); }
+
+    void Take(NativeHandle handle) {
+        Close();
+        handle_ = handle;
+    }
+    bool ReadAll(std::string& bytes);
+    bool WriteAll(std::string_view bytes);
+    // Down to the disk, so that the rename never exposes a file whose bytes are still in flight.
+    bool Sync();
+    bool Close();
+
+private:
+    NativeHandle handle_ = kNoHandle;
+};
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+#ifdef _WIN32
+
+bool File::ReadAll(std::string& bytes) {
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kChunk);
+        DWORD got = 0;
+        const BOOL ok = ReadFile(handle_, bytes.data() + had, static_cast<DWORD>(kChunk), &got, nullptr);
+        bytes.resize(had + got);
+        if (!ok)
+            return false;
+        if (got == 0)
+            return true;
+    }
+}
+
+bool File::WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD done = 0;
+        const auto part = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        if (!WriteFile(handle_, bytes.data(), part, &done, nullptr) || done == 0)
+            return false;
+        bytes.remove_prefix(done);
+    }
+    return true;
+}
+
+bool File::Sync() {
+    return FlushFileBuffers(handle_) != 0;
+}
+
+bool File::Close() {
+    if (handle_ == kNoHandle)
+        return true;
+    return CloseHandle(std::exchange(handle_, kNoHandle)) != 0;
+}
+
+// A folder in the file's place fails here too: it cannot be opened as a file.
+Opened OpenToRead(const NativePath& path, File& file) {
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return IsAbsent(GetLastError()) ? Opened::Missing : Opened::Refused;
+    file.Take(handle);
+    return Opened::Yes;
+}
+
+Target ExamineTarget(const NativePath& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return IsAbsent(GetLastError()) ? Target::Missing : Target::Refused;
+    // A rename would replace a read-only file: it must fail as a write to it would.
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY))
+        return Target::Refused;
+    return Target::Writable;
+}
+
+bool CreateToWrite(const NativePath& path, File& file) {
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    file.Take(handle);
+    return true;
+}
+
+bool RenameOver(const NativePath& from, const NativePath& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void RemoveIfThere(const NativePath& path) {
+    DeleteFileW(path.c_str());
+}
+
+#else
+
+bool File::ReadAll(std::string& bytes) {
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kChunk);
+        const ssize_t got = read(handle_, bytes.data() + had, kChunk);
+        bytes.resize(had + (got > 0 ? static_cast<std::size_t>(got) : 0));
+        if (got == 0)
+            return true;
+        if (got < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+bool File::WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t done = write(handle_, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+
+bool File::Sync() {
+    return fsync(handle_) == 0;
+}
+
+bool File::Close() {
+    if (handle_ == kNoHandle)
+        return true;
+    return close(std::exchange(handle_, kNoHandle)) == 0;
+}
+
+Opened OpenToRead(const NativePath& path, File& file) {
+    const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return IsAbsent(errno) ? Opened::Missing : Opened::Refused;
+    file.Take(handle);
+    // A folder opens for reading here, yet it is no file to read.
+    struct stat status {};
+    if (fstat(handle, &status) != 0 || S_ISDIR(status.st_mode))
+        return Opened::Refused;
+    return Opened::Yes;
+}
+
+Target ExamineTarget(const NativePath& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return IsAbsent(errno) ? Target::Missing : Target::Refused;
+    // A rename would replace a read-only file: it must fail as a write to it would.
+    if (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0)
+        return Target::Refused;
+    return Target::Writable;
+}
+
+bool CreateToWrite(const NativePath& path, File& file) {
+    const int handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (handle < 0)
+        return false;
+    file.Take(handle);
+    return true;
+}
+
+bool RenameOver(const NativePath& from, const NativePath& to) {
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+void RemoveIfThere(const NativePath& path) {
+    unlink(path.c_str());
+}
+
+#endif
+
+} // namespace
+
+ReadFailure::ReadFailure(const std::wstring& file) : Failure(L"Unable to read " + file) {}
+
+WriteFailure::WriteFailure(std::wstring file)
+    : Failure(L"Unable to write to " + file), path_(std::move(file)) {}
+
+std::optional<std::string> Read(const std::wstring& file) {
+    const std::optional<NativePath> path = ToNative(file);
+    if (!path)
         throw ReadFailure(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    File in;
+    switch (OpenToRead(*path, in)) {
+    case Opened::Missing:
+        return std::nullopt;
+    case Opened::Refused:
         throw ReadFailure(file);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    case Opened::Yes:
+        break;
+    }
+    std::string bytes;
+    if (!in.ReadAll(bytes))
         throw ReadFailure(file);
     return bytes;
 }
 
-fs::path TemporaryPathFor(const fs::path& file) {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    return temporary;
+std::wstring TemporaryPathFor(std::wstring_view file) {
+    return std::wstring(file) + L".tmp";
 }
 
-void Replace(const fs::path& file, std::string_view bytes) {
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (status.type() != fs::file_type::not_found) {
-        // Renaming over a read-only file succeeds on some systems: it must fail as a write to it would.
-        if (error || status.type() != fs::file_type::regular ||
-            (status.permissions() & fs::perms::owner_write) == fs::perms::none)
-            throw WriteFailure(file);
-    }
+void Replace(const std::wstring& file, std::string_view bytes) {
+    const std::optional<NativePath> target = ToNative(file);
+    const std::optional<NativePath> temporary = ToNative(TemporaryPathFor(file));
+    if (!target || !temporary || ExamineTarget(*target) == Target::Refused)
+        throw WriteFailure(file);
 
-    const fs::path temporary = TemporaryPathFor(file);
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            out.close();
-            written = !out.fail();
-        }
-    }
-    if (written) {
-        fs::rename(temporary, file, error);
-        if (!error)
+    File out;
+    if (CreateToWrite(*temporary, out)) {
+        bool written = out.WriteAll(bytes) && out.Sync();
+        written = out.Close() && written;
+        if (written && RenameOver(*temporary, *target))
             return;
     }
-    fs::remove(temporary, error);
+    out.Close();
+    RemoveIfThere(*temporary);
     throw WriteFailure(file);
 }
 

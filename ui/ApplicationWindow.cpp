@@ -1,6 +1,7 @@
 #include "ui/ApplicationWindow.h"
 
 #include "menufile/Failure.h"
+#include "ui/Form.h"
 
 #include <commctrl.h>
 
@@ -119,8 +120,10 @@ int ApplicationWindow::Run() {
     running_ = true;
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        if (!HandleDialogKeys(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
     }
     running_ = false;
     return static_cast<int>(message.wParam);

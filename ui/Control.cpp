@@ -4,6 +4,7 @@
 #include "ui/StandardError.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <stdexcept>
 #include <utility>
@@ -67,6 +68,24 @@ void Control::SetVisible(bool visible) {
     }
 }
 
+bool Control::Enabled() const {
+    return IsWindowEnabled(window_) != FALSE;
+}
+
+void Control::SetEnabled(bool enabled) {
+    EnableWindow(window_, enabled ? TRUE : FALSE);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+bool Control::TakesInput() const {
+    for (const Control* control = this; control; control = control->parent_) {
+        if (!control->Enabled()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Control::SetHint(std::wstring hint) {
     hint_ = std::move(hint);
     if (description_.showHint) {
@@ -102,7 +121,8 @@ Control* Control::HoveredControl() noexcept {
 }
 
 DWORD Control::ChildStyle() const {
-    return WS_CHILD | WS_CLIPSIBLINGS | (description_.visible ? WS_VISIBLE : 0);
+    return WS_CHILD | WS_CLIPSIBLINGS | (description_.visible ? WS_VISIBLE : 0) |
+           (description_.enabled ? 0 : WS_DISABLED);
 }
 
 DWORD Control::ChildExStyle() const {
@@ -180,6 +200,12 @@ void Control::SetFontFrom(HFONT font, FontDescription description) {
 }
 
 void Control::LayOutChildren() {
+    if (window_) {
+        LayOutChildren(ClientSize());
+    }
+}
+
+void Control::LayOutChildren(Extent client) {
     if (children_.empty() || !window_ || IsIconic(window_)) {
         return;
     }
@@ -189,7 +215,7 @@ void Control::LayOutChildren() {
         child.layout.visible = child.control->Visible();
         items.push_back(child.layout);
     }
-    const std::vector<Box> boxes = LayOut(ClientSize(), items);
+    const std::vector<Box> boxes = LayOut(client, items);
     HDWP positions = BeginDeferWindowPos(static_cast<int>(children_.size()));
     for (std::size_t i = 0; i < children_.size(); ++i) {
         const Box& box = boxes[i];
@@ -210,7 +236,7 @@ void Control::LayOutChildren() {
     }
 }
 
-bool Control::ReflectToChild(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+bool Control::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == WM_DRAWITEM) {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (Control* child = FromHandle(item->hwndItem); child && child->parent_ == this) {
@@ -219,7 +245,38 @@ bool Control::ReflectToChild(UINT message, WPARAM, LPARAM lParam, LRESULT& resul
             return true;
         }
     }
+    if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN ||
+        message == WM_CTLCOLORLISTBOX) {
+        if (Control* child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this) {
+            if (HBRUSH brush = child->OnControlColour(reinterpret_cast<HDC>(wParam))) {
+                result = reinterpret_cast<LRESULT>(brush);
+                return true;
+            }
+        }
+    }
+    if (message == WM_COMMAND && lParam != 0) {
+        // Controls nested in containers notify their parent; the form also gets the clicks that the
+        // dialog keys make.
+        if (Control* child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this) {
+            child->OnCommand(HIWORD(wParam));
+            return true;
+        }
+    }
     return false;
+}
+
+void Control::RaiseContextPopup(POINT screen) {
+    // A control inside a disabled container must not open its menu even when asked directly.
+    if (!TakesInput()) {
+        return;
+    }
+    Raise(description_.events.onContextPopup);
+    if (screen.x == -1 && screen.y == -1) {
+        // From the keyboard: open at the control's top left corner.
+        screen = {0, 0};
+        ClientToScreen(window_, &screen);
+    }
+    form_.OpenPopupMenu(description_.popupMenu, screen);
 }
 
 void Control::PaintBackground(HDC dc, POINT origin) {
@@ -237,6 +294,12 @@ void Control::PaintParentBackground(HDC dc) {
 }
 
 void Control::OnDrawItem(const DRAWITEMSTRUCT&) {}
+
+HBRUSH Control::OnControlColour(HDC) {
+    return nullptr;
+}
+
+void Control::OnCommand(WORD) {}
 
 void Control::SetHovered(bool inside) {
     if (inside) {
@@ -267,6 +330,11 @@ LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (ReflectToChild(message, wParam, lParam, result)) {
         return result;
+    }
+    if (message == WM_CONTEXTMENU && !description_.popupMenu.empty() &&
+        reinterpret_cast<HWND>(wParam) == window_) {
+        RaiseContextPopup({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     }
     return Default(message, wParam, lParam);
 }

@@ -35,6 +35,13 @@ public:
     bool Visible() const;
     void SetVisible(bool visible);
 
+    // The control's own enabled flag; what it holds keeps its own flag but takes no input while the
+    // control is disabled.
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    // Whether the control and every container around it are enabled.
+    bool TakesInput() const;
+
     // The hint; shown as a tooltip when the control's description asks for it.
     const std::wstring& Hint() const noexcept { return hint_; }
     void SetHint(std::wstring hint);
@@ -77,6 +84,11 @@ protected:
 
     // Drawing of owner-drawn standard controls: the parent hands WM_DRAWITEM back to the control.
     virtual void OnDrawItem(const DRAWITEMSTRUCT& item);
+    // The colours of a standard control (WM_CTLCOLOR...), handed back by the parent: the brush for the
+    // background, or null for the system's.
+    virtual HBRUSH OnControlColour(HDC dc);
+    // A notification (WM_COMMAND) of a standard control, handed back by the parent.
+    virtual void OnCommand(WORD code);
 
     // Hover feedback. At most one control is hovered at a time: entering another delivers the leave of
     // the previous one first.
@@ -88,6 +100,9 @@ protected:
     void Raise(const Handler& handler);
 
     void LayOutChildren();
+    // As for a client area of `client`, which the window is about to get.
+    void LayOutChildren(Extent client);
+    void RaiseContextPopup(POINT screen);
     // Hands the drawing of an owner-drawn child (WM_DRAWITEM) back to the child; true when done.
     bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

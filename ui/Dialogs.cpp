@@ -1,12 +1,81 @@
 #include "ui/Dialogs.h"
 
+#include <commdlg.h>
+
+#include <algorithm>
+
+#include <stdexcept>
+#include <vector>
+
 namespace ui {
+
+std::wstring SystemFilter(std::wstring_view filter) {
+    std::vector<std::wstring_view> parts;
+    while (!filter.empty()) {
+        const std::size_t bar = filter.find(L'|');
+        parts.push_back(filter.substr(0, bar));
+        filter = bar == std::wstring_view::npos ? std::wstring_view{} : filter.substr(bar + 1);
+    }
+    std::wstring result;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        result.append(parts[i]).push_back(L'\0');
+        result.append(parts[i + 1]).push_back(L'\0');
+    }
+    if (!result.empty()) {
+        result.push_back(L'\0');
+    }
+    return result;
+}
+
+DWORD OpenFileFlags(const OpenFileOptions& options) {
+    DWORD flags = OFN_EXPLORER;
+    flags |= options.hideReadOnly ? OFN_HIDEREADONLY : 0;
+    flags |= options.pathMustExist ? OFN_PATHMUSTEXIST : 0;
+    flags |= options.fileMustExist ? OFN_FILEMUSTEXIST : 0;
+    flags |= options.resizable ? OFN_ENABLESIZING : 0;
+    return flags;
+}
+
+bool Dialogs::OpenFile(HWND, OpenFileRequest&) {
+    throw std::logic_error("the file-open dialog is not scripted");
+}
+
+UINT Dialogs::TrackPopup(HWND, HMENU, POINT) {
+    return 0;
+}
 
 namespace {
 class SystemDialogs final : public Dialogs {
 public:
     int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) override {
         return MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
+    }
+
+    bool OpenFile(HWND owner, OpenFileRequest& request) override {
+        const std::wstring filter = SystemFilter(request.filter);
+        // Long paths are allowed for; the buffer holds the name the dialog starts with.
+        std::vector<wchar_t> name(32768, L'\0');
+        request.fileName.copy(name.data(), std::min(request.fileName.size(), name.size() - 1));
+        OPENFILENAMEW dialog{};
+        dialog.lStructSize = sizeof(dialog);
+        dialog.hwndOwner = owner;
+        dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+        dialog.nFilterIndex = 1;
+        dialog.lpstrFile = name.data();
+        dialog.nMaxFile = static_cast<DWORD>(name.size());
+        dialog.lpstrInitialDir = request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
+        dialog.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
+        dialog.Flags = OpenFileFlags(request.options);
+        if (!GetOpenFileNameW(&dialog)) {
+            return false;
+        }
+        request.fileName = name.data();
+        return true;
+    }
+
+    UINT TrackPopup(HWND owner, HMENU menu, POINT screen) override {
+        return static_cast<UINT>(
+            TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, owner, nullptr));
     }
 };
 

@@ -4,8 +4,34 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace ui {
+
+struct OpenFileOptions {
+    bool hideReadOnly = true;
+    bool pathMustExist = true;
+    bool fileMustExist = true;
+    bool resizable = true;
+};
+
+// What the file-open dialog is asked: title (empty gives the system's), filter in the designer's form
+// ("Bmp Files|*.bmp|All|*.*"; empty lists all files), the folder it starts in, and the file name, which
+// the dialog starts with and which holds the chosen full path after OK.
+struct OpenFileRequest {
+    std::wstring title{};
+    std::wstring filter{};
+    std::wstring initialFolder{};
+    std::wstring fileName{};
+    OpenFileOptions options{};
+};
+
+// The filter as the system takes it: description and pattern each ending in a NUL, the list ending in a
+// second NUL; empty for an empty filter. A description without a pattern is dropped.
+std::wstring SystemFilter(std::wstring_view filter);
+
+// The OFN_ flags for `options`, always in the explorer style.
+DWORD OpenFileFlags(const OpenFileOptions& options);
 
 class Dialogs {
 public:
@@ -13,6 +39,12 @@ public:
     // A message box: returns the button pressed (IDOK, IDYES, ...), as MessageBoxW does.
     virtual int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
                             UINT flags) = 0;
+    // The file-open dialog: true on OK, with `request.fileName` the chosen file. Fakes that do not
+    // script it fail with std::logic_error.
+    virtual bool OpenFile(HWND owner, OpenFileRequest& request);
+    // Opens `menu` at `screen` and returns the command chosen, 0 for none. Fakes that do not script it
+    // choose nothing.
+    virtual UINT TrackPopup(HWND owner, HMENU menu, POINT screen);
 };
 
 // The real dialogs unless a test has put others in their place.

@@ -1,12 +1,30 @@
 #include "ui/Form.h"
 
+#include "ui/CheckBox.h"
+#include "ui/Dialogs.h"
+#include "ui/Edit.h"
 #include "ui/FlatButton.h"
 #include "ui/Label.h"
+#include "ui/ListBox.h"
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
+#include "ui/PushButton.h"
 #include "ui/StandardError.h"
+#include "ui/TextDrawing.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace ui {
+
+namespace {
+// The size of `text` on one line in `font`, for labels that size themselves to their caption.
+SIZE MeasureSingleLine(HFONT font, const std::wstring& text) {
+    WindowDc screen(nullptr);
+    SelectedObject selected(screen.Get(), font);
+    return MeasureCaption(screen.Get(), text, SHRT_MAX, TextPlacement{});
+}
+} // namespace
 
 Form::Form(HWND owner, HINSTANCE instance)
     : Control(*this, nullptr, ControlDescription{}), owner_(owner), instance_(instance) {}
@@ -39,21 +57,38 @@ void Form::Build(const WindowDescription& description) {
     onShow_ = description.onShow;
     description_.caption = description.caption;
     description_.colour = description.colour;
+    placement_ = description.placement;
 
     DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    style |= description.sizeable ? WS_THICKFRAME : 0;
-    style |= description.minimizeBox ? WS_MINIMIZEBOX : 0;
-    style |= description.maximizeBox ? WS_MAXIMIZEBOX : 0;
-    const DWORD exStyle = description.rightToLeft ? WS_EX_RTLREADING : 0;
+    DWORD exStyle = description.rightToLeft ? WS_EX_RTLREADING : 0;
+    if (description.toolWindow) {
+        exStyle |= WS_EX_TOOLWINDOW;
+    } else {
+        style |= description.sizeable ? WS_THICKFRAME : 0;
+        style |= description.minimizeBox ? WS_MINIMIZEBOX : 0;
+        style |= description.maximizeBox ? WS_MAXIMIZEBOX : 0;
+    }
+    // Tab moves into containers and on through what they hold.
+    exStyle |= WS_EX_CONTROLPARENT;
 
     RECT frame{0, 0, description.clientSize.width, description.clientSize.height};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    AdjustWindowRectEx(&frame, style, description.mainMenu.empty() ? FALSE : TRUE, exStyle);
     Box box{0, 0, frame.right - frame.left, frame.bottom - frame.top};
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     box.left = work.left + ((work.right - work.left) - box.width) / 2;
     box.top = work.top + ((work.bottom - work.top) - box.height) / 2;
     CreateOwn(RegisterWindowClass(), style, exStyle, owner_, box);
+    if (!description.toolWindow && !description.minimizeBox && !description.maximizeBox) {
+        // Only the system menu's own commands: a window without those boxes cannot be maximized either.
+        HMENU system = GetSystemMenu(Handle(), FALSE);
+        DeleteMenu(system, SC_MAXIMIZE, MF_BYCOMMAND);
+        DeleteMenu(system, SC_RESTORE, MF_BYCOMMAND);
+    }
+    menus_.BuildBar(Handle(), description.mainMenu);
+    for (const PopupMenuDescription& popup : description.popupMenus) {
+        menus_.AddPopup(popup);
+    }
 
     // The frame the system draws may differ from what it reported: make the client area exact.
     const Extent client = ClientSize();
@@ -67,6 +102,24 @@ void Form::Build(const WindowDescription& description) {
 
     for (const ControlDescription& control : description.controls) {
         CreateControl(control);
+    }
+    ApplyTabOrder(*this);
+}
+
+void Form::ApplyTabOrder(Control& parent) {
+    std::vector<Control*> order;
+    for (const Child& child : parent.children_) {
+        order.push_back(child.control);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+        return a->description_.tabOrder.value_or(INT_MAX) < b->description_.tabOrder.value_or(INT_MAX);
+    });
+    // Tab follows the z-order of siblings.
+    HWND previous = HWND_TOP;
+    for (Control* control : order) {
+        SetWindowPos(control->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control->Handle();
+        ApplyTabOrder(*control);
     }
 }
 
@@ -82,6 +135,19 @@ void Form::CreateControl(const ControlDescription& description) {
         }
     }
     std::unique_ptr<Control> control;
+    if (description.kind == ControlKind::Label && description.autoSize) {
+        ControlDescription sized = description;
+        HFONT font = description.font ? FontFor(*description.font) : parent->FontHandle();
+        const SIZE text = MeasureSingleLine(font, description.caption);
+        sized.bounds.width = text.cx;
+        sized.bounds.height = text.cy;
+        control = std::make_unique<Label>(*this, *parent, sized);
+        controls_.push_back(std::move(control));
+        return;
+    }
+    if (!description.popupMenu.empty() && !menus_.Popup(description.popupMenu)) {
+        throw std::logic_error("a control names a pop-up menu the window does not have");
+    }
     switch (description.kind) {
     case ControlKind::Panel:
         control = std::make_unique<Panel>(*this, *parent, description);
@@ -94,6 +160,22 @@ void Form::CreateControl(const ControlDescription& description) {
         break;
     case ControlKind::FlatButton:
         control = std::make_unique<FlatButton>(*this, *parent, description);
+        break;
+    case ControlKind::Edit:
+        control = std::make_unique<Edit>(*this, *parent, description);
+        navigatesWithKeys_ = true;
+        break;
+    case ControlKind::CheckBox:
+        control = std::make_unique<CheckBox>(*this, *parent, description);
+        navigatesWithKeys_ = true;
+        break;
+    case ControlKind::PushButton:
+        control = std::make_unique<PushButton>(*this, *parent, description);
+        navigatesWithKeys_ = true;
+        break;
+    case ControlKind::ListBox:
+        control = std::make_unique<ListBox>(*this, *parent, description);
+        navigatesWithKeys_ = true;
         break;
     }
     controls_.push_back(std::move(control));
@@ -118,15 +200,93 @@ HFONT Form::FontFor(const FontDescription& description) {
     return fonts_.back().second.Get();
 }
 
+ui::MenuItem& Form::MenuItem(std::wstring_view name) const {
+    ui::MenuItem* item = menus_.Find(name);
+    if (!item) {
+        throw std::logic_error("no menu item of that name");
+    }
+    return *item;
+}
+
+void Form::OpenPopupMenu(std::wstring_view name, POINT screen) {
+    HMENU menu = menus_.Popup(name);
+    if (!menu || !DeliversEvents()) {
+        return;
+    }
+    const UINT chosen = CurrentDialogs().TrackPopup(Handle(), menu, screen);
+    if (chosen != 0) {
+        RunMenuCommand(chosen);
+    }
+}
+
+bool Form::RunMenuCommand(UINT id) {
+    ui::MenuItem* item = menus_.FindById(id);
+    if (!item) {
+        return false;
+    }
+    // A greyed item can still arrive through an accelerator or a stale pop-up: it must not act.
+    if (item->Enabled() && item->OnClick()) {
+        Raise(item->OnClick());
+    }
+    return true;
+}
+
+void Form::PlaceForShowing() {
+    if (placement_ != Placement::OwnerCentre || !owner_ || !IsWindowVisible(owner_) || IsIconic(owner_)) {
+        return;
+    }
+    RECT owner{};
+    RECT self{};
+    GetWindowRect(owner_, &owner);
+    GetWindowRect(Handle(), &self);
+    const int width = self.right - self.left;
+    const int height = self.bottom - self.top;
+    int left = owner.left + ((owner.right - owner.left) - width) / 2;
+    int top = owner.top + ((owner.bottom - owner.top) - height) / 2;
+    // Kept on the work area, caption first, when the owner lies near an edge.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    left = std::max(static_cast<int>(work.left), std::min(left, static_cast<int>(work.right) - width));
+    top = std::max(static_cast<int>(work.top), std::min(top, static_cast<int>(work.bottom) - height));
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moving the controls of a window on the screen repaints each of them as it goes. Laid out while still
+// hidden for the size maximizing gives, they stay where they are when it maximizes.
+void Form::LayOutForMaximizing() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (IsZoomed(Handle()) ||
+        !GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        return;
+    }
+    // The system maximizes a window to the work area with the side borders pushed past its edges.
+    RECT borders{};
+    AdjustWindowRectEx(&borders, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+    RECT window{};
+    GetWindowRect(Handle(), &window);
+    const Extent client = ClientSize();
+    const int frameWidth = (window.right - window.left) - client.width;
+    const int frameHeight = (window.bottom - window.top) - client.height;
+    const RECT& work = monitor.rcWork;
+    LayOutChildren({(work.right - work.left) + 2 * borders.right - frameWidth,
+                    (work.bottom - work.top) + 2 * borders.bottom - frameHeight});
+}
+
 void Form::Show(int showCommand) {
     if (!IsWindowVisible(Handle())) {
         Raise(onShow_);
+        PlaceForShowing();
+        if (showCommand == SW_SHOWMAXIMIZED) {
+            LayOutForMaximizing();
+        }
     }
     ShowWindow(Handle(), showCommand);
     UpdateWindow(Handle());
 }
 
-void Form::ShowModal(int showCommand) {
+int Form::ShowModal(int showCommand) {
     HWND owner = GetWindow(Handle(), GW_OWNER);
     const bool disableOwner = owner && IsWindowEnabled(owner);
     if (disableOwner) {
@@ -134,6 +294,7 @@ void Form::ShowModal(int showCommand) {
     }
     modal_ = true;
     modalEnded_ = false;
+    modalResult_ = 0;
     Show(showCommand);
     MSG message;
     while (!modalEnded_ && Handle()) {
@@ -145,8 +306,10 @@ void Form::ShowModal(int showCommand) {
             }
             break;
         }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        if (!HandleDialogKeys(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
     }
     modal_ = false;
     if (disableOwner) {
@@ -155,6 +318,39 @@ void Form::ShowModal(int showCommand) {
     if (Handle() && IsWindowVisible(Handle())) {
         ShowWindow(Handle(), SW_HIDE);
     }
+    if (owner && IsWindowVisible(owner)) {
+        SetActiveWindow(owner);
+    }
+    return modalResult_ != 0 ? modalResult_ : IDCANCEL;
+}
+
+void Form::EndModal(int result) {
+    if (modal_ && Handle()) {
+        modalResult_ = result;
+        PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    }
+}
+
+void Form::ClickDialogButton(bool cancel) {
+    for (const auto& control : controls_) {
+        auto* button = dynamic_cast<PushButton*>(control.get());
+        if (button && (cancel ? button->IsCancel() : button->IsDefault())) {
+            button->Click();
+            return;
+        }
+    }
+}
+
+bool HandleDialogKeys(MSG& message) {
+    if (!message.hwnd) {
+        return false;
+    }
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    auto* form = dynamic_cast<Form*>(Control::FromHandle(root));
+    if (!form || !form->NavigatesWithKeys()) {
+        return false;
+    }
+    return IsDialogMessageW(root, &message) != FALSE;
 }
 
 void Form::Close() {
@@ -169,6 +365,9 @@ void Form::CloseNow() {
     }
     if (modal_) {
         modalEnded_ = true;
+        if (modalResult_ == 0) {
+            modalResult_ = IDCANCEL;
+        }
         // The owner comes back before this window goes, so that it takes the activation.
         if (HWND owner = GetWindow(Handle(), GW_OWNER)) {
             EnableWindow(owner, TRUE);
@@ -193,6 +392,8 @@ void Form::Destroy() noexcept {
     destroying_ = true;
     hints_.Destroy();
     if (Handle()) {
+        // The menu bar is ours to destroy, not the window's.
+        menus_.DetachBar(Handle());
         DestroyWindow(Handle());
     }
     controls_.clear();
@@ -220,6 +421,48 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         CloseNow();
         return 0;
+    case DM_GETDEFID:
+        for (const auto& control : controls_) {
+            auto* button = dynamic_cast<PushButton*>(control.get());
+            if (button && button->IsDefault()) {
+                return MAKELONG(GetDlgCtrlID(button->Handle()), DC_HASDEFID);
+            }
+        }
+        return 0;
+    case WM_COMMAND:
+        if (lParam == 0 || !Control::FromHandle(reinterpret_cast<HWND>(lParam))) {
+            const UINT id = LOWORD(wParam);
+            if (RunMenuCommand(id)) {
+                return 0;
+            }
+            // The dialog keys: Esc sends IDCANCEL; Enter sends the default button's id, or IDOK.
+            if (id == IDCANCEL || id == IDOK) {
+                ClickDialogButton(id == IDCANCEL);
+                return 0;
+            }
+            for (const auto& control : controls_) {
+                if (static_cast<UINT>(GetDlgCtrlID(control->Handle())) == id) {
+                    control->OnCommand(HIWORD(wParam));
+                    return 0;
+                }
+            }
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            lastFocus_ = focus && IsChild(Handle(), focus) ? focus : nullptr;
+        } else if (navigatesWithKeys_ && !HIWORD(wParam)) {
+            // The keyboard goes back where it was, or to the first control in the Tab sequence.
+            HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_)
+                              ? lastFocus_
+                              : GetNextDlgTabItem(Handle(), nullptr, FALSE);
+            if (target) {
+                SetFocus(target);
+                return 0;
+            }
+        }
+        break;
     case WM_SHOWWINDOW:
         // Hidden children get no notice of their own: a control left under the mouse must not stay lit
         // for the next showing.

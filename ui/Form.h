@@ -3,6 +3,7 @@
 // again whenever its size changes, finds them by name, and dispatches every event through the standard error
 // box.
 #include "ui/Control.h"
+#include "ui/Menu.h"
 #include "ui/ToolTip.h"
 #include "ui/WindowDescription.h"
 
@@ -44,8 +45,13 @@ public:
     // Shows the window; the show handler runs first whenever the window goes from hidden to shown.
     void Show(int showCommand = SW_SHOWNORMAL);
     void ShowMaximized() { Show(SW_SHOWMAXIMIZED); }
-    // Shows the window with its owner disabled and returns when it is closed.
-    void ShowModal(int showCommand = SW_SHOWNORMAL);
+    // Shows the window with its owner disabled and returns its modal result when it is closed: the result
+    // of the push button that ended it, or IDCANCEL when it was closed otherwise (the close box, Close).
+    // The owner is enabled and active again afterwards; the window is hidden, not destroyed.
+    int ShowModal(int showCommand = SW_SHOWNORMAL);
+    bool ShownModally() const noexcept { return modal_; }
+    // Ends a modal showing with `result` once the current message is done, as closing does.
+    void EndModal(int result);
     // Closes the window once the current message is done: the closed handler runs, a modal showing
     // ends, and the window is hidden (or destroyed, when its description says so and it is not shown
     // modally). The close box and the system menu do the same.
@@ -57,6 +63,17 @@ public:
 
     HINSTANCE Instance() const noexcept { return instance_; }
     bool ReadsRightToLeft() const noexcept { return rightToLeft_; }
+    // The menu item named `name` in the menu bar or a pop-up menu; a missing name is a fault of the
+    // program and throws std::logic_error.
+    ui::MenuItem& MenuItem(std::wstring_view name) const;
+    // The pop-up menu named `name`, or null.
+    HMENU PopupMenu(std::wstring_view name) const noexcept { return menus_.Popup(name); }
+    // Opens the pop-up menu named `name` at `screen` and runs the item chosen.
+    void OpenPopupMenu(std::wstring_view name, POINT screen);
+    // Whether the keyboard moves between the controls (Tab, Enter, Esc): a window with text fields,
+    // check boxes or standard buttons.
+    bool NavigatesWithKeys() const noexcept { return navigatesWithKeys_; }
+
     // The tooltip control that shows the hints; null until a control shows one.
     HWND ToolTipHandle() const noexcept { return hints_.Handle(); }
 
@@ -71,8 +88,15 @@ protected:
     void PaintBackground(HDC dc, POINT origin) override;
 
 private:
+    // Menu command ids lie above every control id.
+    static constexpr UINT kFirstMenuId = 40000;
     static const wchar_t* RegisterWindowClass();
     void CreateControl(const ControlDescription& description);
+    void ApplyTabOrder(Control& parent);
+    void PlaceForShowing();
+    void LayOutForMaximizing();
+    void ClickDialogButton(bool cancel);
+    bool RunMenuCommand(UINT id);
     void CloseNow();
     void ReleaseHover();
 
@@ -80,6 +104,11 @@ private:
     HINSTANCE instance_;
     bool rightToLeft_ = false;
     bool destroyOnClose_ = false;
+    Placement placement_ = Placement::ScreenCentre;
+    Menus menus_{kFirstMenuId};
+    bool navigatesWithKeys_ = false;
+    HWND lastFocus_ = nullptr;
+    int modalResult_ = 0;
     Handler onShow_;
     std::function<void()> onClosed_;
     std::vector<std::unique_ptr<Control>> controls_;
@@ -90,5 +119,10 @@ private:
     bool modalEnded_ = false;
     bool destroying_ = false;
 };
+
+// Hands `message` to the keyboard navigation of the form it is for (Tab, Enter, Esc) when that form
+// navigates with keys; true when it was handled there and must not be dispatched again. Every message
+// loop calls it.
+bool HandleDialogKeys(MSG& message);
 
 } // namespace ui

@@ -19,8 +19,9 @@ Panel::Panel(Form& form, Control& parent, const ControlDescription& description)
         pattern_.Reset(CreatePatternBrush(tile.Bitmap()));
         patternSize_ = tile.Size();
     }
-    CreateOwn(RegisterWindowClass(), ChildStyle() | WS_CLIPCHILDREN, ChildExStyle(), parent.Handle(),
-              description.bounds);
+    // Tab moves into the panel and on through what it holds.
+    CreateOwn(RegisterWindowClass(), ChildStyle() | WS_CLIPCHILDREN, ChildExStyle() | WS_EX_CONTROLPARENT,
+              parent.Handle(), description.bounds);
 }
 
 const wchar_t* Panel::RegisterWindowClass() {

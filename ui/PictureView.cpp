@@ -1,6 +1,7 @@
 #include "ui/PictureView.h"
 
 #include "ui/BufferedPaint.h"
+#include "ui/GdiHandles.h"
 
 #include <utility>
 
@@ -35,10 +36,23 @@ void PictureView::OnDrawItem(const DRAWITEMSTRUCT& item) {
     if (client.right <= 0 || client.bottom <= 0) {
         return;
     }
+    const SIZE size = picture_.Size();
+    const int x = (client.right - size.cx) / 2;
+    const int y = (client.bottom - size.cy) / 2;
+    // An opaque bitmap never overlaps the background around it, so both go straight to the window: a
+    // buffer the size of the whole view costs more than anything else the menu paints.
+    if (picture_.Empty() || (picture_.Bitmap() && !picture_.HasAlpha())) {
+        {
+            SavedDcState saved(item.hDC);
+            ExcludeClipRect(item.hDC, x, y, x + size.cx, y + size.cy);
+            PaintParentBackground(item.hDC);
+        }
+        picture_.Draw(item.hDC, x, y);
+        return;
+    }
     BufferedPaint buffer(item.hDC, client);
     PaintParentBackground(buffer.Dc());
-    const SIZE size = picture_.Size();
-    picture_.Draw(buffer.Dc(), (client.right - size.cx) / 2, (client.bottom - size.cy) / 2);
+    picture_.Draw(buffer.Dc(), x, y);
 }
 
 } // namespace ui

@@ -22,6 +22,10 @@ enum class ControlKind {
     Label,      // text drawn over whatever its parent shows
     Image,      // a picture centred at its own size over whatever its parent shows
     FlatButton, // a flat push button with hover colour, optional glyph and wrapped caption
+    Edit,       // a single-line text field (EDIT) on its own colour
+    CheckBox,   // a check box (BUTTON) whose caption is its text
+    PushButton, // a standard push button (BUTTON) that can end a modal showing
+    ListBox,    // a list of lines (LISTBOX)
 };
 
 // The frame around a panel; every frame is one pixel wide and lies outside the panel's client area.
@@ -34,6 +38,24 @@ struct ControlEvents {
     Handler onClick{};
     Handler onMouseEnter{};
     Handler onMouseLeave{};
+    // Raised before the control's pop-up menu opens.
+    Handler onContextPopup{};
+};
+
+// An item of a menu; an item with items of its own opens a sub-menu instead of acting. Menu handlers get
+// the window that owns the menu as sender.
+struct MenuItemDescription {
+    std::wstring name{};
+    std::wstring caption{};
+    Handler onClick{};
+    bool enabled = true;
+    std::vector<MenuItemDescription> items{};
+};
+
+// A pop-up menu that controls name in their `popupMenu`.
+struct PopupMenuDescription {
+    std::wstring name{};
+    std::vector<MenuItemDescription> items{};
 };
 
 struct ControlDescription {
@@ -69,7 +91,31 @@ struct ControlDescription {
     // Buttons: a BITMAP resource shown beside the caption.
     int glyph = 0;
     bool visible = true;
+    // A disabled control takes no input; a disabled container takes none for all it holds.
+    bool enabled = true;
+    // The place in the Tab sequence among the children of the same parent (the designer's tab order);
+    // absent places the control after those that have one, in table order. Edits, check boxes, push
+    // buttons and list boxes stop the Tab key; containers pass it on to what they hold.
+    std::optional<int> tabOrder{};
+    // Labels: the size follows the caption; the bounds give only the place.
+    bool autoSize = false;
+    // Edits: the text cannot be changed by typing.
+    bool readOnly = false;
+    // Check boxes: the state at start.
+    bool checked = false;
+    // Push buttons: Enter clicks the default button, Esc the cancel button, wherever the focus is in the
+    // window; a button with a modal result ends a modal showing with it after its click handler.
+    bool defaultButton = false;
+    bool cancelButton = false;
+    int modalResult = 0;
+    // The name of a pop-up menu of the window, opened by a right click or the menu key.
+    std::wstring popupMenu{};
     ControlEvents events{};
+};
+
+enum class Placement {
+    ScreenCentre, // centred on the work area of the screen
+    OwnerCentre,  // centred on the owner window at each showing
 };
 
 struct WindowDescription {
@@ -79,6 +125,9 @@ struct WindowDescription {
     bool sizeable = true;
     bool minimizeBox = true;
     bool maximizeBox = true;
+    // A small caption with only a close box and a fixed size; overrides the three settings above.
+    bool toolWindow = false;
+    Placement placement = Placement::ScreenCentre;
     Colour colour = Colour::System(COLOR_BTNFACE);
     FontDescription font{};
     // Text reads and aligns right to left in every control; the layout itself is not mirrored.
@@ -87,6 +136,9 @@ struct WindowDescription {
     // window, whose end ends the program.
     bool destroyOnClose = false;
     std::vector<ControlDescription> controls{};
+    // The menu bar; an item without items acts when clicked in the bar itself.
+    std::vector<MenuItemDescription> mainMenu{};
+    std::vector<PopupMenuDescription> popupMenus{};
     Handler onShow{};
 };
 

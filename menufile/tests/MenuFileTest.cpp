@@ -87,7 +87,7 @@ const std::string kUtilitiesDiscFile = CrLfLines({
 class MenuFileTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    const fs::path file = folder / fs::path(kMenuFileName);
+    const std::wstring file = folder / fs::path(kMenuFileName);
 };
 
 TEST_F(MenuFileTest, NewFileHoldsAll42KeysInTheWritersOrder) {
@@ -285,9 +285,9 @@ class UnsavableValue : public MenuFileTest, public ::testing::WithParamInterface
 TEST_P(UnsavableValue, IsNamedAndNothingIsWritten) {
     Menu menu = UtilitiesDisc();
     GetParam().spoil(menu);
-    const fs::path fresh = folder / "fresh.Lum";
+    const std::wstring fresh = folder / "fresh.Lum";
     WriteBytes(file, kUtilitiesDiscFile);
-    for (const fs::path& target : {file, fresh}) {
+    for (const std::wstring& target : {file, fresh}) {
         try {
             WriteMenuFile(target, menu);
             FAIL() << "saved a value the file cannot hold";
@@ -298,7 +298,7 @@ TEST_P(UnsavableValue, IsNamedAndNothingIsWritten) {
         }
     }
     EXPECT_EQ(ReadBytes(file), kUtilitiesDiscFile);
-    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_FALSE(fs::exists(FsPath(fresh)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -327,16 +327,16 @@ TEST_F(MenuFileTest, ReadOnlyMenuFileGivesUnableToWrite) {
         WriteMenuFile(file, menu);
         FAIL() << "a read-only menu file was written";
     } catch (const wholefile::WriteFailure& failure) {
-        EXPECT_EQ(failure.Text(), L"Unable to write to " + wholefile::DisplayPath(file));
+        EXPECT_EQ(failure.Text(), L"Unable to write to " + file);
     }
     EXPECT_EQ(ReadBytes(file), kUtilitiesDiscFile);
-    EXPECT_FALSE(fs::exists(wholefile::TemporaryPathFor(file)));
+    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
 }
 
 TEST_F(MenuFileTest, MissingProjectFolderGivesUnableToWrite) {
-    const fs::path inMissing = folder / "Demo" / fs::path(kMenuFileName);
+    const std::wstring inMissing = folder / (fs::path("Demo") / fs::path(kMenuFileName));
     EXPECT_THROW(WriteMenuFile(inMissing, UtilitiesDisc()), wholefile::WriteFailure);
-    EXPECT_FALSE(fs::exists(folder / "Demo"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "Demo"));
 }
 
 TEST_F(MenuFileTest, Utf16MenuFileIsRefusedByBothReadersAndTheWriter) {

@@ -98,7 +98,7 @@ std::vector<TrickyFile> TrickyFiles() {
 class TrickyFileTest : public ::testing::TestWithParam<TrickyFile> {
 protected:
     TempFolder folder;
-    const fs::path file = folder / "menu.ini";
+    const std::wstring file = folder / "menu.ini";
 };
 
 TEST_P(TrickyFileTest, ReadsAsTheProfileFunctionsAndWritesOnlyTheValue) {
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TrickyFileTest, ::testing::ValuesIn(TrickyFiles(
 class ProfileFileTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    const fs::path file = folder / "menu.ini";
+    const std::wstring file = folder / "menu.ini";
 };
 
 TEST_F(ProfileFileTest, ValueIsWrittenExactlyAsGivenAndReadByTheRules) {
@@ -161,7 +161,7 @@ TEST_F(ProfileFileTest, ABatchGivesTheBytesOfWritesOneByOne) {
         {L"A", L"x", L"2"}, {L"B", L"new", L""}, {L"D", L"k", L"v"},        {L"c", L"Y", L" q "},
         {L"A", L"Z", L"3"}, {L"D", L"k", L"w"},  {L"B", L"OLD", L"\x05D0"},
     };
-    const fs::path oneByOne = folder / "one-by-one.ini";
+    const std::wstring oneByOne = folder / "one-by-one.ini";
     WriteBytes(file, original);
     WriteBytes(oneByOne, original);
 
@@ -212,26 +212,26 @@ TEST_F(ProfileFileTest, ReadOnlyFileIsNotReplaced) {
         profile.Save();
         FAIL() << "a read-only file was written";
     } catch (const wholefile::WriteFailure& failure) {
-        EXPECT_EQ(failure.Text(), L"Unable to write to " + wholefile::DisplayPath(file));
+        EXPECT_EQ(failure.Text(), L"Unable to write to " + file);
     }
     EXPECT_EQ(ReadBytes(file), "[Sec]\r\nKey=old\r\n");
-    EXPECT_FALSE(fs::exists(wholefile::TemporaryPathFor(file)));
+    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
 }
 
 TEST_F(ProfileFileTest, MissingFolderIsNotCreated) {
-    const fs::path inMissing = folder / "missing" / "menu.ini";
+    const std::wstring inMissing = folder / (fs::path("missing") / "menu.ini");
     const std::vector<ProfileEntry> entries = {{L"Sec", L"Key", L"v"}};
     EXPECT_THROW(profile::WriteProfileStrings(inMissing, entries), wholefile::WriteFailure);
-    EXPECT_FALSE(fs::exists(folder / "missing"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
 }
 
 TEST_F(ProfileFileTest, FolderInTheFilesPlaceIsAFailureNotADefault) {
-    fs::create_directory(file);
+    fs::create_directory(FsPath(file));
     EXPECT_THROW(ProfileFile::Load(file), wholefile::ReadFailure);
     const std::vector<ProfileEntry> entries = {{L"Sec", L"Key", L"v"}};
     EXPECT_THROW(profile::WriteProfileStrings(file, entries), wholefile::WriteFailure);
-    EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_FALSE(fs::exists(wholefile::TemporaryPathFor(file)));
+    EXPECT_TRUE(fs::is_directory(FsPath(file)));
+    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
 }
 
 TEST_F(ProfileFileTest, StaleTemporaryFileIsReplacedAndGone) {
@@ -239,7 +239,7 @@ TEST_F(ProfileFileTest, StaleTemporaryFileIsReplacedAndGone) {
     const std::vector<ProfileEntry> entries = {{L"Sec", L"Key", L"v"}};
     profile::WriteProfileStrings(file, entries);
     EXPECT_EQ(ReadBytes(file), "[Sec]\r\nKey=v\r\n");
-    EXPECT_FALSE(fs::exists(wholefile::TemporaryPathFor(file)));
+    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
 }
 
 TEST_F(ProfileFileTest, Utf16TextIsRefusedWithAClearMessage) {
@@ -250,7 +250,7 @@ TEST_F(ProfileFileTest, Utf16TextIsRefusedWithAClearMessage) {
             ProfileFile::Load(file);
             FAIL() << "UTF-16 text was read as single-byte text";
         } catch (const Failure& failure) {
-            EXPECT_NE(failure.Text().find(wholefile::DisplayPath(file)), std::wstring::npos);
+            EXPECT_NE(failure.Text().find(file), std::wstring::npos);
             EXPECT_NE(failure.Text().find(L"UTF-16"), std::wstring::npos);
         }
         const std::vector<ProfileEntry> entries = {{L"S", L"Key", L"v"}};
@@ -277,14 +277,14 @@ TEST_F(ProfileFileTest, Utf8ValueCutAtTheLimitLosesTheCutCharacterOnly) {
 }
 
 TEST_F(ProfileFileTest, HebrewFolderNameWorks) {
-    const fs::path hebrewFolder = folder / fs::path(u8"\u05E4\u05E8\u05D5\u05D9\u05E7\u05D8");
+    const fs::path hebrewFolder = folder.Path() / fs::path(u8"\u05E4\u05E8\u05D5\u05D9\u05E7\u05D8");
     fs::create_directory(hebrewFolder);
-    const fs::path hebrewFile = hebrewFolder / "menu.ini";
+    const std::wstring hebrewFile = PathText(hebrewFolder / "menu.ini");
     const std::vector<ProfileEntry> entries = {{L"Sec", L"Key", L"\x05D0"}};
     profile::WriteProfileStrings(hebrewFile, entries);
     EXPECT_EQ(ProfileFile::Load(hebrewFile).ReadString(L"Sec", L"Key", L""), L"\x05D0");
-    EXPECT_NE(wholefile::DisplayPath(hebrewFile).find(L"\x05E4\x05E8\x05D5\x05D9\x05E7\x05D8"),
-              std::wstring::npos);
+    // The name reached the system whole: the file is where the folder's own name says.
+    EXPECT_TRUE(fs::is_regular_file(hebrewFolder / "menu.ini"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 // Scratch folders and raw file bytes for the menu file tests.
+#include "menufile/Utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,17 @@
 namespace testfiles {
 
 namespace fs = std::filesystem;
+
+// A path as the menu file code takes it: wide text, held as UTF-8 where the system's names are bytes.
+inline std::wstring PathText(const fs::path& path) {
+    const std::u8string bytes = path.u8string();
+    return utf8::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+inline fs::path FsPath(std::wstring_view text) {
+    const std::string bytes = utf8::Encode(text);
+    return fs::path(std::u8string(bytes.begin(), bytes.end()));
+}
 
 // A fresh folder under the system's temporary folder, removed with everything in it (read-only files too).
 class TempFolder {
@@ -31,26 +44,26 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const fs::path& Path() const { return path_; }
-    fs::path operator/(const fs::path& name) const { return path_ / name; }
+    std::wstring operator/(const fs::path& name) const { return PathText(path_ / name); }
 
 private:
     fs::path path_;
 };
 
-inline std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot open " << file;
+inline std::string ReadBytes(const std::wstring& file) {
+    std::ifstream in(FsPath(file), std::ios::binary);
+    EXPECT_TRUE(in) << "cannot open " << FsPath(file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+inline void WriteBytes(const std::wstring& file, const std::string& bytes) {
+    std::ofstream out(FsPath(file), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out) << "cannot write " << file;
+    ASSERT_TRUE(out) << "cannot write " << FsPath(file);
 }
 
-inline void MakeReadOnly(const fs::path& file) {
-    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+inline void MakeReadOnly(const std::wstring& file) {
+    fs::permissions(FsPath(file), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 }
 

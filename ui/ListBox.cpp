@@ -1,0 +1,41 @@
+#include "ui/ListBox.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+ListBox::ListBox(Form& form, Control& parent, const ControlDescription& description)
+    : Control(form, &parent, description) {
+    CreateStandard(L"LISTBOX", ChildStyle() | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                   ChildExStyle() | WS_EX_CLIENTEDGE);
+}
+
+void ListBox::Add(const std::wstring& line) {
+    const LRESULT index = SendMessageW(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    if (index == LB_ERR || index == LB_ERRSPACE) {
+        throw std::runtime_error("the list cannot take another line");
+    }
+    UpdateWindow(Handle());
+}
+
+void ListBox::Clear() {
+    SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+    UpdateWindow(Handle());
+}
+
+int ListBox::Count() const {
+    return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0));
+}
+
+std::wstring ListBox::Item(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw std::out_of_range("no line at that index");
+    }
+    const LRESULT length = SendMessageW(Handle(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(Handle(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+} // namespace ui
