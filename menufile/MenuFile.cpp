@@ -3,6 +3,7 @@
 #include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
 #include "menufile/UnencodableText.h"
+#include "menufile/WholeFile.h"
 
 #include <vector>
 
@@ -110,7 +111,12 @@ void WriteMenuFile(const std::wstring& file, const Menu& menu) {
 }
 
 Menu ReadRuntimeMenu(const std::wstring& file) {
-    return ReadMenu(profile::ProfileFile::Load(file), Reader::Runtime);
+    try {
+        return ReadMenu(profile::ProfileFile::Load(file), Reader::Runtime);
+    } catch (const wholefile::ReadFailure&) {
+        // The disc's menu says nothing about a file it cannot read: it reads as one with no keys.
+        return Menu{};
+    }
 }
 
 std::optional<Menu> ReadMakerMenu(const std::wstring& file) {

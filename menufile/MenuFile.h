@@ -38,7 +38,8 @@ std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath);
 void WriteMenuFile(const std::wstring& file, const Menu& menu);
 
 // The runtime's reading: a missing file or key reads empty, a missing visible key as hidden.
-// actionPath stays empty. A file that is there but cannot be read (UTF-16 text, no access) throws Failure.
+// actionPath stays empty. A file that is there but cannot be read reads as missing; UTF-16 text throws
+// Failure.
 Menu ReadRuntimeMenu(const std::wstring& file);
 
 // The maker's reading: nullopt when there is no file; a missing key reads empty, a missing visible key as

@@ -90,6 +90,18 @@ protected:
     const std::wstring file = folder / fs::path(kMenuFileName);
 };
 
+TEST_F(MenuFileTest, UnreadableFileIsEmptyForTheRuntimeAndAnErrorForTheMaker) {
+    // A folder where the menu file should be: there, but not readable as a file.
+    fs::create_directory(fs::path(file));
+    const Menu menu = ReadRuntimeMenu(file);
+    EXPECT_EQ(menu.title, L"");
+    for (const MenuSlot& slot : menu.slots) {
+        EXPECT_FALSE(slot.visible);
+        EXPECT_EQ(slot.actionOnDisc, L"");
+    }
+    EXPECT_THROW(ReadMakerMenu(file), Failure);
+}
+
 TEST_F(MenuFileTest, NewFileHoldsAll42KeysInTheWritersOrder) {
     WriteMenuFile(file, UtilitiesDisc());
     EXPECT_EQ(ReadBytes(file), kUtilitiesDiscFile);
