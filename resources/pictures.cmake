@@ -8,4 +8,5 @@ set(TRELLIS_RESOURCE_FILES
     ${CMAKE_CURRENT_LIST_DIR}/granite.bmp
     ${CMAKE_CURRENT_LIST_DIR}/streaks.bmp
     ${CMAKE_CURRENT_LIST_DIR}/exit-glyph.bmp
+    ${CMAKE_CURRENT_LIST_DIR}/installer.ico
     ${CMAKE_CURRENT_LIST_DIR}/program.manifest)
