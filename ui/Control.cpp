@@ -286,6 +286,25 @@ void Control::PaintBackground(HDC dc, POINT origin) {
     }
 }
 
+std::optional<LRESULT> Control::PaintAsContainer(UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(Handle(), &paint);
+        PaintBackground(dc, {0, 0});
+        EndPaint(Handle(), &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        PaintBackground(reinterpret_cast<HDC>(wParam), {0, 0});
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
 void Control::PaintParentBackground(HDC dc) {
     if (parent_) {
         const Box box = Bounds();

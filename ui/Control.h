@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ protected:
     // is at `origin`. Controls without a background of their own show their parent's.
     virtual void PaintBackground(HDC dc, POINT origin);
     void PaintParentBackground(HDC dc);
+    // Containers that show only their background (forms, panels) answer the painting messages with
+    // PaintBackground and skip the erase it covers; the result for such a message, nothing for others.
+    std::optional<LRESULT> PaintAsContainer(UINT message, WPARAM wParam);
 
     // Drawing of owner-drawn standard controls: the parent hands WM_DRAWITEM back to the control.
     virtual void OnDrawItem(const DRAWITEMSTRUCT& item);

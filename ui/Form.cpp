@@ -400,23 +400,14 @@ void Form::Destroy() noexcept {
 }
 
 LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> painted = PaintAsContainer(message, wParam)) {
+        return *painted;
+    }
     switch (message) {
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) {
             LayOutChildren();
         }
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(Handle(), &paint);
-        PaintBackground(dc, {0, 0});
-        EndPaint(Handle(), &paint);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        PaintBackground(reinterpret_cast<HDC>(wParam), {0, 0});
         return 0;
     case WM_CLOSE:
         CloseNow();

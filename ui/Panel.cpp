@@ -40,6 +40,9 @@ const wchar_t* Panel::RegisterWindowClass() {
 }
 
 LRESULT Panel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> painted = PaintAsContainer(message, wParam)) {
+        return *painted;
+    }
     switch (message) {
     case WM_NCCALCSIZE:
         if (Description().frame != Frame::None) {
@@ -57,18 +60,6 @@ LRESULT Panel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SIZE:
         LayOutChildren();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(Handle(), &paint);
-        PaintBackground(dc, {0, 0});
-        EndPaint(Handle(), &paint);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        PaintBackground(reinterpret_cast<HDC>(wParam), {0, 0});
         return 0;
     default:
         break;

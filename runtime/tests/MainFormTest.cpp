@@ -6,6 +6,7 @@
 #include "ui/tests/Capture.h"
 #include "ui/tests/Pointer.h"
 #include "ui/tests/Printers.h"
+#include "ui/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +30,6 @@ public:
 
 protected:
     void Submit(const ui::ShellRequest& request) override { requests.push_back(request); }
-};
-
-struct ShownMessage {
-    std::wstring text;
-    std::wstring caption;
-    UINT flags = 0;
-};
-
-class RecordingDialogs : public ui::Dialogs {
-public:
-    std::vector<ShownMessage> shown;
-    int ShowMessage(HWND, const std::wstring& text, const std::wstring& caption, UINT flags) override {
-        shown.push_back({text, caption, flags});
-        return IDOK;
-    }
 };
 
 // Hebrew in windows-1255: "shalom" (shin, lamed, vav, final mem) and what it reads as.
@@ -148,7 +134,7 @@ protected:
 
     fixture::MenuFolder folder_;
     RecordingStarter starter_;
-    RecordingDialogs dialogs_;
+    testwindow::ScriptedDialogs dialogs_;
     std::unique_ptr<TMainForm> form_;
 };
 
@@ -234,7 +220,7 @@ TEST_F(MainFormTest, TheMenuGivesTitleCaptionsHintsAndVisibleSlots) {
     WriteStandardDisc();
     TMainForm& form = Open();
 
-    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(dialogs_.messages.empty());
     EXPECT_EQ(form.Caption(), L"Install Wizard");
     EXPECT_EQ(form.TitleLabel().Caption(), kShalom + L" Disc");
     for (int slot = 1; slot <= 8; ++slot) {
@@ -270,7 +256,7 @@ TEST_F(MainFormTest, OnlySlotsTwoAndSevenShowAndKeepTheirPlaces) {
 
 TEST_F(MainFormTest, AMissingMenuFileLeavesOnlyExitAndNoMessage) {
     TMainForm& form = Open();
-    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(dialogs_.messages.empty());
     EXPECT_EQ(form.TitleLabel().Caption(), L"");
     for (int slot = 1; slot <= 8; ++slot) {
         EXPECT_FALSE(form.SlotButton(slot).Visible()) << slot;
@@ -286,7 +272,7 @@ TEST_F(MainFormTest, TheLogoIsCentredOnWhiteFromTheFileNamePartOfItsPath) {
     folder_.WriteMenu(MenuText({"[Options]", "DemoFileName=D:\\Somewhere\\Else\\Logo.BMP"}));
     folder_.WriteBitmap(L"InstDemo\\Logo.BMP", 40, 30, [](int, int) { return kLogoColour; });
     TMainForm& form = Open();
-    ASSERT_TRUE(dialogs_.shown.empty());
+    ASSERT_TRUE(dialogs_.messages.empty());
 
     const capture::Image logo = capture::ClientOf(form.LogoImage().Handle());
     EXPECT_EQ(logo.Count(kLogoColour), 40 * 30);
@@ -323,8 +309,8 @@ TEST_P(OpeningFailureTest, IsReportedAndLeavesTheWindowAsFarAsItGot) {
     GetParam().prepare(folder_);
     TMainForm& form = Open();
 
-    ASSERT_EQ(dialogs_.shown.size(), 1u);
-    const ShownMessage& box = dialogs_.shown[0];
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    const testwindow::ScriptedDialogs::Message& box = dialogs_.messages[0];
     const std::wstring text = GetParam().relativePath.empty()
                                   ? GetParam().text
                                   : GetParam().text + folder_.PathOf(GetParam().relativePath) + L".";
@@ -426,7 +412,7 @@ TEST_F(MainFormTest, TheExitPictureSwapsOnHoverAndTheBarIsLeftAlone) {
     ASSERT_TRUE(HoverUntil(form.LogoImage().Handle(), [&] { return ExitButtonMarks().normal > 0; }));
     EXPECT_EQ(ExitButtonMarks().hover, 0);
     EXPECT_EQ(form.DesLabel().Caption(), L"kept");
-    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 // A missing hover picture keeps the normal one; a normal picture gone since start-up brings back the
@@ -447,7 +433,7 @@ TEST_F(MainFormTest, MissingExitPicturesOnHoverAreNotReported) {
     EXPECT_EQ(marks.normal, 0);
     EXPECT_EQ(marks.hover, 0);
     EXPECT_TRUE(form.LMDSpeedButton0().HasGlyph());
-    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(dialogs_.messages.empty());
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
 }
 

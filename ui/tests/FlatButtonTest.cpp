@@ -6,6 +6,7 @@
 #include "ui/tests/Capture.h"
 #include "ui/tests/PictureFixtures.h"
 #include "ui/tests/Pointer.h"
+#include "ui/tests/ScriptedDialogs.h"
 #include "ui/tests/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ protected:
         return clicks;
     }
 
-    testwindow::RecordingDialogs dialogs_;
+    testwindow::ScriptedDialogs dialogs_;
     std::unique_ptr<ui::Form> form_;
     std::vector<std::wstring> events_;
 };
@@ -144,9 +145,9 @@ TEST_F(FlatButtonTest, AFailingHandlerIsReportedAndTheNextClickStillWorks) {
         SendMessageW(A().Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     }
     EXPECT_EQ(clicks, 2);
-    ASSERT_EQ(dialogs_.shown.size(), 1u);
-    EXPECT_EQ(dialogs_.shown[0].text, L"Cannot open file C:\\gone.bmp.");
-    EXPECT_EQ(dialogs_.shown[0].owner, form_->Handle());
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, L"Cannot open file C:\\gone.bmp.");
+    EXPECT_EQ(dialogs_.messages[0].owner, form_->Handle());
 }
 
 // --- Focus and cursor ------------------------------------------------------------------------------

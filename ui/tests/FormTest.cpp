@@ -4,6 +4,7 @@
 #include "ui/Label.h"
 #include "ui/tests/Pointer.h"
 #include "ui/tests/Printers.h"
+#include "ui/tests/ScriptedDialogs.h"
 #include "ui/tests/TestWindow.h"
 
 #include "menufile/Failure.h"
@@ -34,7 +35,7 @@ class FormTest : public ::testing::Test {
 protected:
     void SetUp() override { ui::SetDialogsForTesting(&dialogs_); }
     void TearDown() override { ui::SetDialogsForTesting(nullptr); }
-    testwindow::RecordingDialogs dialogs_;
+    testwindow::ScriptedDialogs dialogs_;
 };
 
 struct BadTable {
@@ -152,8 +153,8 @@ TEST_F(FormTest, AFailingShowHandlerIsReportedAndTheWindowStillOpens) {
     description.onShow = [](ui::Control&) { throw Failure(L"Cannot open file C:\\x.bmp"); };
     auto form = testwindow::Build({200, 100}, {}, description);
     form->Show();
-    ASSERT_EQ(dialogs_.shown.size(), 1u);
-    EXPECT_EQ(dialogs_.shown[0].text, L"Cannot open file C:\\x.bmp.");
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, L"Cannot open file C:\\x.bmp.");
     EXPECT_TRUE(IsWindowVisible(form->Handle()));
 }
 

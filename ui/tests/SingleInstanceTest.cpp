@@ -2,6 +2,7 @@
 
 #include "ui/ApplicationWindow.h"
 #include "ui/Dialogs.h"
+#include "ui/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -62,21 +63,6 @@ TEST(SingleInstanceGuardTest, AnotherFileNameOrItsSpellingInOtherCaseIsAnotherPr
     EXPECT_TRUE(ui::SingleInstanceGuard(UniqueName(L"INSTALLER")).IsFirstCopy());
 }
 
-class RecordingDialogs : public ui::Dialogs {
-public:
-    struct Shown {
-        std::wstring text;
-        std::wstring caption;
-        UINT flags;
-    };
-    std::vector<Shown> shown;
-
-    int ShowMessage(HWND, const std::wstring& text, const std::wstring& caption, UINT flags) override {
-        shown.push_back({text, caption, flags});
-        return IDOK;
-    }
-};
-
 void PumpMessages() {
     for (int round = 0; round < 20; ++round) {
         MSG message;
@@ -96,7 +82,7 @@ protected:
 
     const std::wstring title_ = L"Probe" + std::to_wstring(GetCurrentProcessId());
     const std::wstring mutexName_ = UniqueName(L"greet");
-    RecordingDialogs dialogs_;
+    testwindow::ScriptedDialogs dialogs_;
 };
 
 TEST_F(GreetRunningCopyTest, TheFirstCopyShowsNothingAndKeepsItsTitle) {
@@ -104,7 +90,7 @@ TEST_F(GreetRunningCopyTest, TheFirstCopyShowsNothingAndKeepsItsTitle) {
     ui::SingleInstanceGuard guard(mutexName_);
 
     EXPECT_FALSE(guard.GreetRunningCopy(own, title_));
-    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(dialogs_.messages.empty());
     EXPECT_EQ(own.Title(), title_);
 }
 
@@ -132,10 +118,10 @@ TEST_P(GreetRunningCopyForwardTest, ShowsTheNoticeThenBringsTheRunningCopyForwar
     EXPECT_TRUE(guard.GreetRunningCopy(own, title_));
     PumpMessages();
 
-    ASSERT_EQ(dialogs_.shown.size(), 1u);
-    EXPECT_EQ(dialogs_.shown[0].text, ui::AlreadyStartedNotice(title_));
-    EXPECT_EQ(dialogs_.shown[0].caption, L"Information");
-    EXPECT_EQ(dialogs_.shown[0].flags, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, ui::AlreadyStartedNotice(title_));
+    EXPECT_EQ(dialogs_.messages[0].caption, L"Information");
+    EXPECT_EQ(dialogs_.messages[0].flags, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
     EXPECT_EQ(own.Title(), L"");
     EXPECT_FALSE(IsIconic(running.Handle()));
     EXPECT_EQ(GetActiveWindow(), running.Handle());
@@ -151,7 +137,7 @@ TEST_F(GreetRunningCopyTest, ALaterCopyWithoutARunningWindowOnlyShowsTheNotice) 
     own.Show();
 
     EXPECT_TRUE(guard.GreetRunningCopy(own, title_));
-    EXPECT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(ui::FindApplicationWindow(title_), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "menufile/Failure.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{L"", L""},
                       PeriodCase{L"\u05E9\u05DC\u05D5\u05DD", L"\u05E9\u05DC\u05D5\u05DD."}));
 
-class RecordingDialogs : public ui::Dialogs {
-public:
-    struct Shown {
-        HWND owner;
-        std::wstring text;
-        std::wstring caption;
-        UINT flags;
-    };
-    std::vector<Shown> shown;
-    int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) override {
-        shown.push_back({owner, text, caption, flags});
-        return IDOK;
-    }
-};
-
 struct ThrownCase {
     const char* name;
     std::function<void()> handler;
@@ -71,17 +57,17 @@ class RunHandlerTest : public ::testing::TestWithParam<ThrownCase> {
 protected:
     void SetUp() override { ui::SetDialogsForTesting(&dialogs_); }
     void TearDown() override { ui::SetDialogsForTesting(nullptr); }
-    RecordingDialogs dialogs_;
+    testwindow::ScriptedDialogs dialogs_;
 };
 
 TEST_P(RunHandlerTest, ShowsWhateverEscapesTheHandlerInTheStandardErrorBox) {
     HWND owner = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x4242));
     EXPECT_FALSE(ui::RunHandler(owner, GetParam().handler));
-    ASSERT_EQ(dialogs_.shown.size(), 1u);
-    EXPECT_EQ(dialogs_.shown[0].owner, owner);
-    EXPECT_EQ(dialogs_.shown[0].text, GetParam().shown);
-    EXPECT_EQ(dialogs_.shown[0].caption, ui::ApplicationTitle());
-    EXPECT_EQ(dialogs_.shown[0].flags, static_cast<UINT>(MB_ICONERROR | MB_OK));
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].owner, owner);
+    EXPECT_EQ(dialogs_.messages[0].text, GetParam().shown);
+    EXPECT_EQ(dialogs_.messages[0].caption, ui::ApplicationTitle());
+    EXPECT_EQ(dialogs_.messages[0].flags, static_cast<UINT>(MB_ICONERROR | MB_OK));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +83,7 @@ TEST_F(RunHandlerTest, AHandlerThatSucceedsShowsNothing) {
     int runs = 0;
     EXPECT_TRUE(ui::RunHandler(nullptr, [&] { ++runs; }));
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
-// Small windows built from a description for one test, and what the error box was asked to show.
-#include "ui/Dialogs.h"
+// Small windows built from a description for one test.
 #include "ui/Form.h"
 
 #include <windows.h>
@@ -10,21 +9,6 @@
 #include <vector>
 
 namespace testwindow {
-
-class RecordingDialogs : public ui::Dialogs {
-public:
-    struct Shown {
-        HWND owner;
-        std::wstring text;
-        std::wstring caption;
-        UINT flags;
-    };
-    std::vector<Shown> shown;
-    int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) override {
-        shown.push_back({owner, text, caption, flags});
-        return IDOK;
-    }
-};
 
 // A window of `client` size with `controls`, built hidden.
 inline std::unique_ptr<ui::Form> Build(ui::Extent client, std::vector<ui::ControlDescription> controls,
