@@ -37,6 +37,10 @@ std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath);
 // wholefile::WriteFailure, a UTF-16 file Failure. Either way the file on disk stays as it was.
 void WriteMenuFile(const std::wstring& file, const Menu& menu);
 
+// Throws UnsavableMenuValue, as WriteMenuFile would, for the first value that a menu file in the code
+// page cannot hold; touches no file. For checking before anything else of a save is done.
+void CheckMenuValues(const Menu& menu);
+
 // The runtime's reading: a missing file or key reads empty, a missing visible key as hidden.
 // actionPath stays empty. A file that is there but cannot be read reads as missing; UTF-16 text throws
 // Failure.

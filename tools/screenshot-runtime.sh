@@ -18,15 +18,7 @@ fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-work=$(mktemp -d)
-xvfb_pid=""
-prefix=$root/$build/wineprefix-screenshot
-cleanup() {
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/headless-display.sh
 
 # The sample disc: the menu file as windows-1255 bytes with CR LF line ends, a logo, the Exit pictures
 # and one file per slot.
@@ -63,11 +55,6 @@ for n in 1 2 3 4; do echo "slot $n" >"$disc/Inst0$n/readme.txt"; done
 # The sample disc's logo, drawn by our picture generator.
 cp resources/sample-disc/InstDemo/Logo.bmp "$disc/InstDemo/Logo.bmp"
 
-# A display of our own, the size of the virtual desktop the tests use.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display")
 
 (cd "$disc" && "$root/tools/wine-run" --prefix "$prefix" ./installer.exe >/dev/null 2>&1 &)
 for _ in $(seq 120); do

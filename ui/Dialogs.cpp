@@ -1,5 +1,8 @@
 #include "ui/Dialogs.h"
 
+#include "ui/Form.h"
+#include "ui/InputBox.h"
+
 #include <commdlg.h>
 
 #include <algorithm>
@@ -40,6 +43,14 @@ bool Dialogs::OpenFile(HWND, OpenFileRequest&) {
     throw std::logic_error("the file-open dialog is not scripted");
 }
 
+std::wstring Dialogs::InputBox(HWND, const std::wstring&, const std::wstring&, const std::wstring&) {
+    throw std::logic_error("the input box is not scripted");
+}
+
+int Dialogs::ShowModal(Form& form, int showCommand) {
+    return form.ShowModal(showCommand);
+}
+
 UINT Dialogs::TrackPopup(HWND, HMENU, POINT) {
     return 0;
 }
@@ -71,6 +82,11 @@ public:
         }
         request.fileName = name.data();
         return true;
+    }
+
+    std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
+                          const std::wstring& defaultValue) override {
+        return ShowInputBox(owner, caption, prompt, defaultValue);
     }
 
     UINT TrackPopup(HWND owner, HMENU menu, POINT screen) override {

@@ -33,6 +33,8 @@ std::wstring SystemFilter(std::wstring_view filter);
 // The OFN_ flags for `options`, always in the explorer style.
 DWORD OpenFileFlags(const OpenFileOptions& options);
 
+class Form;
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -42,6 +44,13 @@ public:
     // The file-open dialog: true on OK, with `request.fileName` the chosen file. Fakes that do not
     // script it fail with std::logic_error.
     virtual bool OpenFile(HWND owner, OpenFileRequest& request);
+    // An input box: a prompt over a field holding `defaultValue`. The text on OK; the default on Cancel,
+    // which cannot be told from OK with the default kept. Fakes that do not script it fail with
+    // std::logic_error.
+    virtual std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
+                                  const std::wstring& defaultValue);
+    // Shows one of our own windows modally and gives its modal result, as Form::ShowModal does.
+    virtual int ShowModal(Form& form, int showCommand = SW_SHOWNORMAL);
     // Opens `menu` at `screen` and returns the command chosen, 0 for none. Fakes that do not script it
     // choose nothing.
     virtual UINT TrackPopup(HWND owner, HMENU menu, POINT screen);

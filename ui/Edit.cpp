@@ -22,15 +22,7 @@ COLORREF Edit::Background() const {
 }
 
 HBRUSH Edit::OnControlColour(HDC dc) {
-    const COLORREF colour = Background();
-    // Made again only when the colour changed, e.g. a system colour after a change of scheme.
-    if (!background_ || colour != backgroundColour_) {
-        background_.Reset(CreateSolidBrush(colour));
-        backgroundColour_ = colour;
-    }
-    SetBkColor(dc, colour);
-    SetTextColor(dc, IsWindowEnabled(Handle()) ? Font().colour.Value() : GetSysColor(COLOR_GRAYTEXT));
-    return background_.Get();
+    return colour_.Apply(dc, Background(), Font().colour.Value(), IsWindowEnabled(Handle()) != FALSE);
 }
 
 } // namespace ui

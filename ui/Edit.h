@@ -1,7 +1,7 @@
 #pragma once
 // A single-line text field on its own colour: an EDIT window whose text is the caption.
 #include "ui/Control.h"
-#include "ui/GdiHandles.h"
+#include "ui/FieldColour.h"
 
 namespace ui {
 
@@ -20,8 +20,7 @@ protected:
     HBRUSH OnControlColour(HDC dc) override;
 
 private:
-    BrushHandle background_;
-    COLORREF backgroundColour_ = 0;
+    FieldColour colour_;
 };
 
 } // namespace ui

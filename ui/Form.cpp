@@ -6,6 +6,7 @@
 #include "ui/FlatButton.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
+#include "ui/ListView.h"
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
 #include "ui/PushButton.h"
@@ -59,15 +60,21 @@ void Form::Build(const WindowDescription& description) {
     description_.colour = description.colour;
     placement_ = description.placement;
 
-    DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
     DWORD exStyle = description.rightToLeft ? WS_EX_RTLREADING : 0;
-    if (description.toolWindow) {
+    const bool toolWindow =
+        description.border == Border::ToolWindow || description.border == Border::SizeableToolWindow;
+    const bool sizeable =
+        description.border == Border::Sizeable || description.border == Border::SizeableToolWindow;
+    style |= description.systemMenu ? WS_SYSMENU : 0;
+    style |= sizeable ? WS_THICKFRAME : 0;
+    if (toolWindow) {
         exStyle |= WS_EX_TOOLWINDOW;
-    } else {
-        style |= description.sizeable ? WS_THICKFRAME : 0;
+    } else if (description.systemMenu) {
         style |= description.minimizeBox ? WS_MINIMIZEBOX : 0;
         style |= description.maximizeBox ? WS_MAXIMIZEBOX : 0;
     }
+    openingEffect_ = description.openingEffect;
     // Tab moves into containers and on through what they hold.
     exStyle |= WS_EX_CONTROLPARENT;
 
@@ -79,11 +86,18 @@ void Form::Build(const WindowDescription& description) {
     box.left = work.left + ((work.right - work.left) - box.width) / 2;
     box.top = work.top + ((work.bottom - work.top) - box.height) / 2;
     CreateOwn(RegisterWindowClass(), style, exStyle, owner_, box);
-    if (!description.toolWindow && !description.minimizeBox && !description.maximizeBox) {
-        // Only the system menu's own commands: a window without those boxes cannot be maximized either.
+    if (description.systemMenu && !toolWindow) {
+        // The system menu offers only what the caption buttons do.
         HMENU system = GetSystemMenu(Handle(), FALSE);
-        DeleteMenu(system, SC_MAXIMIZE, MF_BYCOMMAND);
-        DeleteMenu(system, SC_RESTORE, MF_BYCOMMAND);
+        if (!description.maximizeBox) {
+            DeleteMenu(system, SC_MAXIMIZE, MF_BYCOMMAND);
+        }
+        if (!description.minimizeBox) {
+            DeleteMenu(system, SC_MINIMIZE, MF_BYCOMMAND);
+        }
+        if (!description.maximizeBox && !description.minimizeBox) {
+            DeleteMenu(system, SC_RESTORE, MF_BYCOMMAND);
+        }
     }
     menus_.BuildBar(Handle(), description.mainMenu);
     for (const PopupMenuDescription& popup : description.popupMenus) {
@@ -104,6 +118,13 @@ void Form::Build(const WindowDescription& description) {
         CreateControl(control);
     }
     ApplyTabOrder(*this);
+    if (description.outerSize) {
+        // Centred again for the size it now has; the anchors move the controls.
+        box.left += (box.width - description.outerSize->width) / 2;
+        box.top += (box.height - description.outerSize->height) / 2;
+        SetWindowPos(Handle(), nullptr, box.left, box.top, description.outerSize->width,
+                     description.outerSize->height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void Form::ApplyTabOrder(Control& parent) {
@@ -175,6 +196,10 @@ void Form::CreateControl(const ControlDescription& description) {
         break;
     case ControlKind::ListBox:
         control = std::make_unique<ListBox>(*this, *parent, description);
+        navigatesWithKeys_ = true;
+        break;
+    case ControlKind::ListView:
+        control = std::make_unique<ListView>(*this, *parent, description);
         navigatesWithKeys_ = true;
         break;
     }
@@ -282,6 +307,13 @@ void Form::Show(int showCommand) {
             LayOutForMaximizing();
         }
     }
+    if (openingEffect_ && !IsWindowVisible(Handle()) && showCommand == SW_SHOWNORMAL) {
+        // Falls back to a plain showing where the system does not animate.
+        if (AnimateWindow(Handle(), 200, AW_CENTER | AW_ACTIVATE)) {
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            return;
+        }
+    }
     ShowWindow(Handle(), showCommand);
     UpdateWindow(Handle());
 }
@@ -294,6 +326,7 @@ int Form::ShowModal(int showCommand) {
     }
     modal_ = true;
     modalEnded_ = false;
+    closePending_ = false;
     modalResult_ = 0;
     Show(showCommand);
     MSG message;
@@ -350,16 +383,31 @@ bool HandleDialogKeys(MSG& message) {
     if (!form || !form->NavigatesWithKeys()) {
         return false;
     }
+    // Enter on a focused push button clicks that button, as in the system's dialogs, not the default one.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        if (auto* button = dynamic_cast<PushButton*>(Control::FromHandle(GetFocus()))) {
+            button->Click();
+            return true;
+        }
+    }
     return IsDialogMessageW(root, &message) != FALSE;
 }
 
 void Form::Close() {
     if (Handle()) {
+        closePending_ = true;
         PostMessageW(Handle(), WM_CLOSE, 0, 0);
     }
 }
 
+void Form::Hide() {
+    if (Handle()) {
+        ShowWindow(Handle(), SW_HIDE);
+    }
+}
+
 void Form::CloseNow() {
+    closePending_ = false;
     if (onClosed_ && DeliversEvents()) {
         RunHandler(Handle(), onClosed_);
     }

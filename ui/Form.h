@@ -50,6 +50,8 @@ public:
     // The owner is enabled and active again afterwards; the window is hidden, not destroyed.
     int ShowModal(int showCommand = SW_SHOWNORMAL);
     bool ShownModally() const noexcept { return modal_; }
+    // Whether the modal showing has been told to end (a button's result, Close, EndModal).
+    bool ModalEndRequested() const noexcept { return modalEnded_ || modalResult_ != 0 || closePending_; }
     // Ends a modal showing with `result` once the current message is done, as closing does.
     void EndModal(int result);
     // Closes the window once the current message is done: the closed handler runs, a modal showing
@@ -58,6 +60,8 @@ public:
     void Close();
     // Runs after every close; the program's main window ends the message loop here.
     void SetOnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
+    // Hides the window at once; nothing runs, and a modal showing does not end.
+    void Hide();
     // Destroys the window and its controls now; no event is delivered afterwards.
     void Destroy() noexcept;
 
@@ -104,6 +108,7 @@ private:
     HINSTANCE instance_;
     bool rightToLeft_ = false;
     bool destroyOnClose_ = false;
+    bool openingEffect_ = false;
     Placement placement_ = Placement::ScreenCentre;
     Menus menus_{kFirstMenuId};
     bool navigatesWithKeys_ = false;
@@ -117,6 +122,7 @@ private:
     int nextId_ = 100;
     bool modal_ = false;
     bool modalEnded_ = false;
+    bool closePending_ = false;
     bool destroying_ = false;
 };
 

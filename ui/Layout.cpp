@@ -13,9 +13,22 @@ struct Remaining {
     int Height() const { return std::max(0, bottom - top); }
 };
 
-Box TakeSide(Remaining& room, Align align, const Box& design) {
+// An aligned control anchored to both sides across its side grows and shrinks with its parent that way.
+Box StretchedDesign(const LayoutItem& item, Extent client) {
+    Box design = item.design;
+    if (item.anchors.top && item.anchors.bottom) {
+        design.height = std::max(0, design.height + client.height - item.designParent.height);
+    }
+    if (item.anchors.left && item.anchors.right) {
+        design.width = std::max(0, design.width + client.width - item.designParent.width);
+    }
+    return design;
+}
+
+Box TakeSide(Remaining& room, const LayoutItem& item, Extent client) {
+    const Box design = StretchedDesign(item, client);
     Box box;
-    switch (align) {
+    switch (item.align) {
     case Align::Top: {
         const int height = std::min(design.height, room.Height());
         box = {room.left, room.top, room.Width(), height};
@@ -76,7 +89,7 @@ std::vector<Box> LayOut(Extent client, std::span<const LayoutItem> items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const LayoutItem& item = items[i];
         if (item.align != Align::None && item.align != Align::Client) {
-            boxes[i] = item.visible ? TakeSide(room, item.align, item.design) : item.design;
+            boxes[i] = item.visible ? TakeSide(room, item, client) : item.design;
         }
     }
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -43,7 +43,8 @@ struct Extent {
 
 struct LayoutItem {
     Align align = Align::None;
-    // For an aligned control only the height (top, bottom) or the width (left, right) counts.
+    // For an aligned control only the height (top, bottom) or the width (left, right) counts; anchored to
+    // both sides across its side, that length grows and shrinks with the parent.
     Box design;
     Anchors anchors;
     // The parent's client size that `design` was given for.

@@ -8,6 +8,14 @@ ListBox::ListBox(Form& form, Control& parent, const ControlDescription& descript
     : Control(form, &parent, description) {
     CreateStandard(L"LISTBOX", ChildStyle() | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                    ChildExStyle() | WS_EX_CLIENTEDGE);
+    if (description.itemHeight > 0) {
+        SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(description.itemHeight, 0));
+    }
+}
+
+HBRUSH ListBox::OnControlColour(HDC dc) {
+    return colour_.Apply(dc, Description().colour.value_or(Colour::System(COLOR_WINDOW)).Value(),
+                         Font().colour.Value(), IsWindowEnabled(Handle()) != FALSE);
 }
 
 void ListBox::Add(const std::wstring& line) {

@@ -26,6 +26,7 @@ enum class ControlKind {
     CheckBox,   // a check box (BUTTON) whose caption is its text
     PushButton, // a standard push button (BUTTON) that can end a modal showing
     ListBox,    // a list of lines (LISTBOX)
+    ListView,   // rows with check boxes under column headers (SysListView32, report view)
 };
 
 // The frame around a panel; every frame is one pixel wide and lies outside the panel's client area.
@@ -72,7 +73,8 @@ struct ControlDescription {
     std::wstring caption{};
     // The parent's font when absent.
     std::optional<FontDescription> font{};
-    // Panels and buttons: the face; absent gives clBtnFace. Labels and images show their parent.
+    // Panels and buttons: the face; absent gives clBtnFace. Edits, list boxes and list views: the
+    // background; absent gives clWindow. Labels and images show their parent.
     std::optional<Colour> colour{};
     Frame frame = Frame::None;
     // Panels: a BITMAP resource tiled over the whole client area.
@@ -99,6 +101,8 @@ struct ControlDescription {
     std::optional<int> tabOrder{};
     // Labels: the size follows the caption; the bounds give only the place.
     bool autoSize = false;
+    // List boxes: the height of each line; absent gives the font's.
+    int itemHeight = 0;
     // Edits: the text cannot be changed by typing.
     bool readOnly = false;
     // Check boxes: the state at start.
@@ -108,6 +112,8 @@ struct ControlDescription {
     bool defaultButton = false;
     bool cancelButton = false;
     int modalResult = 0;
+    // List views: the column headers, left to right.
+    std::vector<std::wstring> columns{};
     // The name of a pop-up menu of the window, opened by a right click or the menu key.
     std::wstring popupMenu{};
     ControlEvents events{};
@@ -118,15 +124,29 @@ enum class Placement {
     OwnerCentre,  // centred on the owner window at each showing
 };
 
+// The frame and caption of a window.
+enum class Border {
+    Sizeable,           // a sizing frame and a full caption
+    Single,             // a fixed size and a full caption
+    ToolWindow,         // a fixed size and a small caption without minimize or maximize box
+    SizeableToolWindow, // a sizing frame and a small caption without minimize or maximize box
+};
+
 struct WindowDescription {
     std::wstring caption{};
-    // The client area at the restored size; controls are laid out for it.
+    // The client area that the controls are laid out for: the window's size unless outerSize is given.
     Extent clientSize{};
-    bool sizeable = true;
+    // The whole window, frame and caption included, when the design gives that instead; the controls then
+    // follow their anchors from clientSize to what the frame leaves.
+    std::optional<Extent> outerSize{};
+    Border border = Border::Sizeable;
+    // The system menu with the close box; without it the caption has no buttons at all.
+    bool systemMenu = true;
+    // Ignored for tool windows.
     bool minimizeBox = true;
     bool maximizeBox = true;
-    // A small caption with only a close box and a fixed size; overrides the three settings above.
-    bool toolWindow = false;
+    // Showing grows the window out from its centre.
+    bool openingEffect = false;
     Placement placement = Placement::ScreenCentre;
     Colour colour = Colour::System(COLOR_BTNFACE);
     FontDescription font{};

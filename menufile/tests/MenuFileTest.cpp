@@ -313,6 +313,25 @@ TEST_P(UnsavableValue, IsNamedAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(FsPath(fresh)));
 }
 
+TEST_P(UnsavableValue, IsFoundByTheCheckBeforeAnyWrite) {
+    Menu menu = UtilitiesDisc();
+    EXPECT_NO_THROW(CheckMenuValues(menu));
+    GetParam().spoil(menu);
+    std::wstring written;
+    try {
+        WriteMenuFile(folder / "fresh.Lum", menu);
+    } catch (const UnsavableMenuValue& refused) {
+        written = refused.Text();
+    }
+    try {
+        CheckMenuValues(menu);
+        FAIL() << "the check passed a value the file cannot hold";
+    } catch (const UnsavableMenuValue& refused) {
+        EXPECT_EQ(refused.Field(), GetParam().field);
+        EXPECT_EQ(refused.Text(), written);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, UnsavableValue,
     ::testing::Values(

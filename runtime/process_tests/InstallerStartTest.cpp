@@ -11,8 +11,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using harness::InformationBox;
+using harness::PressOk;
 using harness::Process;
 using harness::TextOf;
+using harness::WaitForInformationBox;
 using harness::WaitUntil;
 
 const wchar_t* const kMenuCaption = L"Install Wizard";
@@ -42,44 +45,6 @@ HWND WaitForMenu(const Process& process) {
     HWND menu = nullptr;
     WaitUntil([&] { return (menu = harness::FindWindowOf(process.Id(), kMenuCaption)) != nullptr; });
     return menu;
-}
-
-struct InformationBox {
-    HWND window = nullptr;
-    std::wstring text;
-    bool hasIcon = false;
-    std::vector<HWND> buttons;
-};
-
-BOOL CALLBACK CollectBoxChild(HWND child, LPARAM context) {
-    auto& box = *reinterpret_cast<InformationBox*>(context);
-    const std::wstring kind = harness::ClassOf(child);
-    if (_wcsicmp(kind.c_str(), L"Button") == 0) {
-        box.buttons.push_back(child);
-    } else if (_wcsicmp(kind.c_str(), L"Static") == 0) {
-        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-            box.hasIcon = true;
-        } else if (!TextOf(child).empty()) {
-            box.text = TextOf(child);
-        }
-    }
-    return TRUE;
-}
-
-InformationBox WaitForInformationBox(const Process& process) {
-    InformationBox box;
-    WaitUntil([&] {
-        return (box.window = harness::FindWindowOf(process.Id(), L"Information", L"#32770")) != nullptr;
-    });
-    if (box.window != nullptr) {
-        EnumChildWindows(box.window, &CollectBoxChild, reinterpret_cast<LPARAM>(&box));
-    }
-    return box;
-}
-
-void PressOk(const InformationBox& box) {
-    PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, IDOK)));
 }
 
 // The first copy: the menu shows maximized, owned by the taskbar entry that carries the title; closing

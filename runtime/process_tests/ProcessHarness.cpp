@@ -135,4 +135,37 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+namespace {
+BOOL CALLBACK CollectBoxChild(HWND child, LPARAM context) {
+    auto& box = *reinterpret_cast<InformationBox*>(context);
+    const std::wstring kind = ClassOf(child);
+    if (_wcsicmp(kind.c_str(), L"Button") == 0) {
+        box.buttons.push_back(child);
+    } else if (_wcsicmp(kind.c_str(), L"Static") == 0) {
+        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            box.hasIcon = true;
+        } else if (!TextOf(child).empty()) {
+            box.text = TextOf(child);
+        }
+    }
+    return TRUE;
+}
+
+} // namespace
+
+InformationBox WaitForInformationBox(const Process& process) {
+    InformationBox box;
+    WaitUntil(
+        [&] { return (box.window = FindWindowOf(process.Id(), L"Information", L"#32770")) != nullptr; });
+    if (box.window != nullptr) {
+        EnumChildWindows(box.window, &CollectBoxChild, reinterpret_cast<LPARAM>(&box));
+    }
+    return box;
+}
+
+void PressOk(const InformationBox& box) {
+    PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, IDOK)));
+}
+
 } // namespace harness

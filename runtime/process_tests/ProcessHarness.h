@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace harness {
 
@@ -55,5 +56,18 @@ HWND FindWindowOf(DWORD processId, const std::wstring& caption, const wchar_t* c
 
 std::wstring TextOf(HWND window);
 std::wstring ClassOf(HWND window);
+
+// A message box of another process as the user sees it: its text, whether it shows an icon, its buttons.
+struct InformationBox {
+    HWND window = nullptr;
+    std::wstring text;
+    bool hasIcon = false;
+    std::vector<HWND> buttons;
+};
+
+// The box captioned "Information" that `process` shows, once it is up; a null window when none came.
+InformationBox WaitForInformationBox(const Process& process);
+
+void PressOk(const InformationBox& box);
 
 } // namespace harness

@@ -199,12 +199,13 @@ TEST_P(ModalResultTest, EndsTheShowingWithTheButtonsResultAndGivesTheOwnerBack) 
     ui::WindowDescription description;
     description.caption = L"New Project";
     description.clientSize = {321, 95};
-    description.toolWindow = true;
+    description.border = ui::Border::ToolWindow;
     description.placement = ui::Placement::OwnerCentre;
     ControlDescription create = ButtonAt(L"BitBtn2", {230, 70, 91, 25});
     create.defaultButton = true;
     create.modalResult = IDYES;
     ControlDescription cancel = ButtonAt(L"BitBtn1", {0, 70, 91, 25});
+    cancel.caption = L"Esc - Cancel";
     cancel.cancelButton = true;
     cancel.modalResult = IDNO;
     description.controls = {EditAt(L"Edit1", L"", {0, 25, 321, 27}), create, cancel};
@@ -231,6 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ModalCase{"Enter", [](HWND focus, HWND) { PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0); }, IDYES},
         ModalCase{"Esc", [](HWND focus, HWND) { PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0); }, IDNO},
+        ModalCase{"EnterOnTheCancelButton",
+                  [](HWND, HWND dialog) {
+                      HWND cancel = FindWindowExW(dialog, nullptr, L"Button", L"Esc - Cancel");
+                      SetFocus(cancel);
+                      PostMessageW(cancel, WM_KEYDOWN, VK_RETURN, 0);
+                  },
+                  IDNO},
         ModalCase{"CloseBox", [](HWND, HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); },
                   IDCANCEL}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -283,21 +291,44 @@ TEST_P(BorderTest, GivesTheDescribedFrameAndCaptionButtons) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BorderTest,
     ::testing::Values(BorderCase{"FixedWithMinimize",
-                                 {.sizeable = false, .minimizeBox = true, .maximizeBox = false},
+                                 {.border = ui::Border::Single, .minimizeBox = true, .maximizeBox = false},
                                  WS_SYSMENU | WS_MINIMIZEBOX,
                                  WS_THICKFRAME | WS_MAXIMIZEBOX,
                                  0},
                       BorderCase{"ToolWindow",
-                                 {.toolWindow = true},
+                                 {.border = ui::Border::ToolWindow},
                                  WS_SYSMENU,
                                  WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
                                  WS_EX_TOOLWINDOW},
+                      BorderCase{"SizeableToolWindowWithoutCaptionButtons",
+                                 {.border = ui::Border::SizeableToolWindow, .systemMenu = false},
+                                 WS_THICKFRAME,
+                                 WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                                 WS_EX_TOOLWINDOW},
                       BorderCase{"SizeableWithMaximize",
-                                 {.sizeable = true, .minimizeBox = false, .maximizeBox = true},
+                                 {.border = ui::Border::Sizeable, .minimizeBox = false, .maximizeBox = true},
                                  WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX,
                                  WS_MINIMIZEBOX,
                                  0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlsTest, AnOuterSizeSetsTheWholeWindowAndTheAnchorsFollow) {
+    ControlDescription ok = ButtonAt(L"BitBtn2", {217, 66, 91, 25});
+    ok.anchors = {false, false, true, true};
+    ControlDescription edit = EditAt(L"DemoFileEdit", L"", {-1, 25, 277, 24});
+    edit.anchors = ui::Anchors::LeftTopRight();
+    auto form =
+        testwindow::Build({310, 97}, {edit, ok}, {.outerSize = ui::Extent{318, 124}, .minimizeBox = false});
+    RECT window{};
+    GetWindowRect(form->Handle(), &window);
+    EXPECT_EQ(window.right - window.left, 318);
+    EXPECT_EQ(window.bottom - window.top, 124);
+    const ui::Extent client = form->ClientSize();
+    const ui::Box button = form->Find(L"BitBtn2")->Bounds();
+    EXPECT_EQ(client.width - button.Right(), 310 - 308);
+    EXPECT_EQ(client.height - button.Bottom(), 97 - 91);
+    EXPECT_EQ(client.width - form->Find(L"DemoFileEdit")->Bounds().Right(), 310 - 276);
+}
 
 // Sends real input: the pointer to `point`, a click, and the key `key` typed.
 void ClickAndType(POINT point, wchar_t key) {

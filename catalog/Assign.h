@@ -1,0 +1,38 @@
+#pragma once
+// Filling the editor's slots from the rows of the catalog window.
+#include <string>
+#include <vector>
+
+namespace catalog {
+
+inline constexpr int kSlotCount = 8;
+
+// A row of the catalog window as the assigning commands read it after "Assign".
+struct CatalogRow {
+    bool checked = false;
+    std::wstring folder;
+    std::wstring description;
+    // <folder name>\<file name>, relative to Installs\.
+    std::wstring action;
+
+    friend bool operator==(const CatalogRow&, const CatalogRow&) = default;
+};
+
+// What one slot receives: the caption, the description and the action button's hint; the slot's visible
+// flag is switched on.
+struct SlotFill {
+    int slot;
+    std::wstring caption;
+    std::wstring description;
+    std::wstring hint;
+
+    friend bool operator==(const SlotFill&, const SlotFill&) = default;
+};
+
+// The checked rows in order, one per slot from `firstSlot` on, up to slot 8; unchecked rows take no slot
+// and checked rows beyond slot 8 are left out. The hint is <program folder>Installs\<action>. A first
+// slot outside 1 to 8 fills nothing.
+std::vector<SlotFill> AssignRows(const std::vector<CatalogRow>& rows, int firstSlot,
+                                 const std::wstring& programFolder);
+
+} // namespace catalog

@@ -1,0 +1,211 @@
+#include "catalog/CatalogFile.h"
+
+#include "foldertree/General.h"
+#include "foldertree/LongPath.h"
+#include "menufile/Failure.h"
+#include "menufile/PathText.h"
+#include "menufile/ProfileFile.h"
+#include "menufile/UnencodableText.h"
+#include "menufile/WholeFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cwctype>
+
+namespace catalog {
+
+namespace {
+
+constexpr std::wstring_view kButtons = L"Buttons";
+constexpr std::wstring_view kDescriptions = L"Descriptions";
+constexpr std::wstring_view kActions = L"Actions";
+// In the order Remove writes them.
+constexpr std::array kSections{kButtons, kDescriptions, kActions};
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::size_t CountEntries(const profile::ProfileFile& file) {
+    std::size_t count = 0;
+    while (!file.ReadString(kButtons, EntryKey(count), L"").empty()) {
+        ++count;
+    }
+    return count;
+}
+
+bool IsDeviceName(std::wstring_view name) {
+    // The system takes these as devices whatever follows the first dot.
+    std::wstring base(name.substr(0, name.find(L'.')));
+    while (!base.empty() && base.back() == L' ') {
+        base.pop_back();
+    }
+    std::transform(base.begin(), base.end(), base.begin(), [](wchar_t c) { return std::towupper(c); });
+    if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL" || base == L"CONIN$" ||
+        base == L"CONOUT$") {
+        return true;
+    }
+    return base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) && base[3] >= L'1' &&
+           base[3] <= L'9';
+}
+
+void WriteValue(profile::ProfileFile& file, std::wstring_view section, const std::wstring& key,
+                const std::wstring& value, std::wstring_view field) {
+    try {
+        file.WriteString(section, key, value);
+    } catch (const UnencodableText& refused) {
+        throw Failure(L"The " + std::wstring(field) + L" holds " +
+                      UnencodableText::DescribeCharacter(refused.Character()) +
+                      L", which the catalog file cannot store. The install was not added");
+    }
+}
+
+// Clearing a link would empty the folder it leads to, outside the catalog.
+void RefuseLinkedFolder(const std::wstring& entryFolder) {
+    const DWORD attributes = GetFileAttributesW(foldertree::PlatformPath(entryFolder).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        throw Failure(entryFolder + L" is a link to another folder. It was left as it is and the install was "
+                                    L"not added");
+    }
+}
+
+// The temporary twin exists only while Remove runs, however Remove ends.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {}
+    ~TemporaryFile() { DeleteFileW(path_.c_str()); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+private:
+    std::wstring path_;
+};
+
+} // namespace
+
+std::wstring CatalogFolder(const std::wstring& programFolder) {
+    return programFolder + L"Installs\\";
+}
+
+std::wstring CatalogFilePath(const std::wstring& programFolder) {
+    return CatalogFolder(programFolder) + L"Details.ini";
+}
+
+std::wstring TemporaryCatalogPath(const std::wstring& programFolder) {
+    return CatalogFolder(programFolder) + L"TempDetails.ini";
+}
+
+std::wstring EntryKey(std::size_t number) {
+    return L"Install" + std::to_wstring(number);
+}
+
+std::vector<CatalogEntry> ReadCatalog(const std::wstring& programFolder) {
+    const profile::ProfileFile file = profile::ProfileFile::Load(CatalogFilePath(programFolder));
+    std::vector<CatalogEntry> entries;
+    if (!file.Exists()) {
+        return entries;
+    }
+    for (std::size_t n = 0;; ++n) {
+        const std::wstring key = EntryKey(n);
+        std::wstring folder = file.ReadString(kButtons, key, L"");
+        if (folder.empty()) {
+            return entries;
+        }
+        entries.push_back({std::move(folder), file.ReadString(kDescriptions, key, L""),
+                           file.ReadString(kActions, key, L"")});
+    }
+}
+
+std::optional<std::wstring> FolderNameProblem(std::wstring_view name) {
+    if (name.empty()) {
+        return L"No folder name was given, so the install was not added.";
+    }
+    const auto refuse = [name](std::wstring_view why) {
+        return L"\"" + std::wstring(name) + L"\" cannot be the name of the install's folder: " +
+               std::wstring(why) + L". The install was not added.";
+    };
+    if (name.find_first_of(L"\\/") != std::wstring_view::npos) {
+        return refuse(L"give the name of one folder inside Installs, without \\ or /");
+    }
+    if (name == L"." || name == L"..") {
+        return refuse(L"it names no folder of its own");
+    }
+    if (name.find(L':') != std::wstring_view::npos) {
+        return refuse(L"a folder name holds no drive and no colon");
+    }
+    if (name.find_first_of(L"<>\"|?*") != std::wstring_view::npos) {
+        return refuse(L"a folder name holds none of < > \" | ? *");
+    }
+    if (std::any_of(name.begin(), name.end(), [](wchar_t c) { return c < L' '; })) {
+        return refuse(L"it holds a control character");
+    }
+    if (name.back() == L' ' || name.back() == L'.') {
+        return refuse(L"a folder name does not end in a blank or a dot");
+    }
+    if (IsDeviceName(name)) {
+        return refuse(L"it is the name of a device");
+    }
+    return std::nullopt;
+}
+
+bool AddInstall(const std::wstring& programFolder, const NewInstall& install) {
+    if (const std::optional<std::wstring> problem = FolderNameProblem(install.folderName)) {
+        throw Failure(*problem);
+    }
+    const std::wstring entryFolder = CatalogFolder(programFolder) + install.folderName;
+    RefuseLinkedFolder(entryFolder);
+
+    // The entry is made ready before the copy, so that a value the file cannot hold stops Add before
+    // anything changes on disk.
+    profile::ProfileFile file = profile::ProfileFile::LoadForWriting(CatalogFilePath(programFolder));
+    const bool record = file.Exists();
+    if (record) {
+        const std::wstring key = EntryKey(CountEntries(file));
+        WriteValue(file, kButtons, key, install.folderName, L"folder name");
+        WriteValue(file, kDescriptions, key, install.description, L"description");
+        WriteValue(file, kActions, key,
+                   install.folderName + L"\\" + pathtext::FileNamePart(install.chosenFile), L"file name");
+    }
+    foldertree::CopyTree(pathtext::FolderPart(install.chosenFile), entryFolder, true);
+    if (record) {
+        file.Save();
+    }
+    return record;
+}
+
+bool RemoveEntries(const std::wstring& programFolder, const std::vector<bool>& checked) {
+    const std::wstring path = CatalogFilePath(programFolder);
+    if (checked.empty()) {
+        return false;
+    }
+    const profile::ProfileFile file = profile::ProfileFile::Load(path);
+    if (!file.Exists()) {
+        return false;
+    }
+    const std::wstring temporaryPath = TemporaryCatalogPath(programFolder);
+    TemporaryFile temporary(temporaryPath);
+    try {
+        // A new twin in the catalog's own text encoding; nothing left from an earlier run stays in it.
+        const bool utf8 = file.Bytes().starts_with(kUtf8Mark);
+        wholefile::Replace(temporaryPath, utf8 ? kUtf8Mark : std::string_view{});
+        profile::ProfileFile rewritten = profile::ProfileFile::LoadForWriting(temporaryPath);
+        std::size_t kept = 0;
+        for (std::size_t row = 0; row < checked.size(); ++row) {
+            if (checked[row]) {
+                continue;
+            }
+            for (std::wstring_view section : kSections) {
+                rewritten.WriteString(section, EntryKey(kept), file.ReadString(section, EntryKey(row), L""));
+            }
+            ++kept;
+        }
+        rewritten.Save();
+        wholefile::Replace(path, wholefile::Read(temporaryPath).value_or(std::string()));
+    } catch (const wholefile::WriteFailure& failure) {
+        throw Failure(L"Unable to write to " + failure.Path() +
+                      L". The catalog file was left as it was and no item was removed");
+    }
+    return true;
+}
+
+} // namespace catalog

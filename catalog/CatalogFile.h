@@ -1,0 +1,64 @@
+#pragma once
+// The catalog of reusable installs: the entry folders under Installs\ in the maker's folder and the
+// catalog file Installs\Details.ini that names them. The file holds, for entry n, the keys Install<n> of
+// the sections Buttons (the entry folder's name), Descriptions and Actions (<folder name>\<file name>).
+// The entries run from Install0 up to the first number without a Buttons value.
+//
+// Every function takes the maker's program folder, with its trailing backslash, and opens the catalog
+// file only for the length of the call. Counts are not limited: a catalog of any length reads, grows and
+// shrinks the same way.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace catalog {
+
+struct CatalogEntry {
+    std::wstring folder;
+    std::wstring description;
+    std::wstring action;
+
+    friend bool operator==(const CatalogEntry&, const CatalogEntry&) = default;
+};
+
+// <program folder>Installs\, Installs\Details.ini and Installs\TempDetails.ini.
+std::wstring CatalogFolder(const std::wstring& programFolder);
+std::wstring CatalogFilePath(const std::wstring& programFolder);
+std::wstring TemporaryCatalogPath(const std::wstring& programFolder);
+
+// The key of entry `number`: Install0, Install1, ...
+std::wstring EntryKey(std::size_t number);
+
+// The entries in order; none when the catalog file is missing. A missing description or action reads as
+// empty. Throws Failure when the file is there but cannot be read.
+std::vector<CatalogEntry> ReadCatalog(const std::wstring& programFolder);
+
+// Why `name` cannot name an entry folder, as a sentence for the user; nullopt for a plain folder name
+// that stays directly under Installs\ (not empty, no path, drive or wildcard characters, not "." or "..",
+// no trailing blank or dot, no device name).
+std::optional<std::wstring> FolderNameProblem(std::wstring_view name);
+
+struct NewInstall {
+    // The file the user chose: its folder is copied, its name becomes the entry's action.
+    std::wstring chosenFile{};
+    std::wstring folderName{};
+    std::wstring description{};
+};
+
+// Copies the folder that holds the chosen file, with everything below it, to Installs\<folder name>,
+// cleared first, then records the entry at the first free number when the catalog file exists. Returns
+// whether an entry was recorded. Throws Failure before anything is copied or deleted for a refused
+// folder name, an entry folder that is a link to another folder, or a value the catalog file cannot
+// store; and when a folder of the copy cannot be entered or the catalog file cannot be written.
+bool AddInstall(const std::wstring& programFolder, const NewInstall& install);
+
+// Rewrites the catalog without the entries whose flag in `checked` is set; `checked` holds one flag per
+// entry shown, entry i at index i, and entries beyond it are dropped. The values are taken from the file
+// and renumbered from Install0 through Installs\TempDetails.ini, which then replaces the catalog file and
+// is deleted. Returns false, changing nothing, when the catalog file is missing or `checked` is empty.
+// Throws Failure, leaving the catalog file as it was and no temporary file, when either file cannot be
+// written.
+bool RemoveEntries(const std::wstring& programFolder, const std::vector<bool>& checked);
+
+} // namespace catalog

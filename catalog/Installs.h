@@ -1,0 +1,42 @@
+#pragma once
+// The catalog window: the catalog's entries as a checklist, with Add and Remove. The assigning commands
+// show it modally and, after "Assign", read its checked rows.
+#include "catalog/Assign.h"
+#include "ui/FileOpenDialog.h"
+#include "ui/Form.h"
+#include "ui/ListView.h"
+#include "ui/PushButton.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class TInstallsForm : public ui::Form {
+public:
+    // `programFolder` is the maker's folder, with its trailing backslash; Add chooses its file with the
+    // maker's shared `InstOpenDialog`. Created hidden, owned by `owner`.
+    TInstallsForm(std::wstring programFolder, ui::FileOpenDialog& InstOpenDialog, HWND owner,
+                  HINSTANCE instance = GetModuleHandleW(nullptr));
+    ~TInstallsForm() override;
+
+    ui::ListView& TheListView() const { return Get<ui::ListView>(L"TheListView"); }
+    ui::PushButton& Button1() const { return Get<ui::PushButton>(L"Button1"); }
+    ui::PushButton& Button2() const { return Get<ui::PushButton>(L"Button2"); }
+    ui::PushButton& AddBtn() const { return Get<ui::PushButton>(L"AddBtn"); }
+    ui::PushButton& RemoveBtn() const { return Get<ui::PushButton>(L"RemoveBtn"); }
+
+    // The rows in list order: check state, folder, description and action.
+    std::vector<catalog::CatalogRow> Rows() const;
+
+    // Event handlers.
+    void FormShow(ui::Control& Sender);
+    void AddBtnClick(ui::Control& Sender);
+    void RemoveBtnClick(ui::Control& Sender);
+
+private:
+    ui::WindowDescription Describe();
+
+    std::wstring programFolder_;
+    ui::FileOpenDialog& instOpenDialog_;
+};

@@ -1,0 +1,17 @@
+# Sourced by the screenshot scripts: a work folder, a Wine prefix for screenshots in the build folder
+# $build and a display of our own the size of the tests' virtual desktop, all removed on exit.
+# Sets work, prefix and DISPLAY.
+work=$(mktemp -d)
+xvfb_pid=""
+prefix=$root/$build/wineprefix-screenshot
+cleanup() {
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$work/display")
