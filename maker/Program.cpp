@@ -1,0 +1,18 @@
+#include "maker/Program.h"
+
+TrellisProgram::ModuleLoaded::ModuleLoaded(const std::function<void(TInstDataModule&)>& loaded,
+                                           TInstDataModule& module) {
+    if (loaded) {
+        loaded(module);
+    }
+}
+
+TrellisProgram::TrellisProgram(const std::wstring& programFolder, HWND applicationWindow,
+                               const std::function<void(TInstDataModule&)>& moduleLoaded, HINSTANCE instance)
+    : TrellisForm(*this, programFolder, applicationWindow, instance), NewForm(TrellisForm.Handle(), instance),
+      OptionsForm(InstDataModule.InstOpenDialog, TrellisForm.Handle(), instance),
+      moduleLoaded_(moduleLoaded, InstDataModule),
+      // The preview reads a project folder chosen when it is shown; its Exit pictures are the maker's.
+      MainForm(programFolder, programFolder, InstallerDataModule.InstallerStarter, TrellisForm.Handle(),
+               instance),
+      LogForm(TrellisForm.Handle(), instance) {}

@@ -1,0 +1,179 @@
+// The project commands of the editor: New, Save As, Open and Save, and the mapping between the editor
+// and the menu file.
+#include "maker/Program.h"
+#include "maker/main.h"
+
+#include "foldertree/General.h"
+#include "menufile/MenuFile.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+
+#include <windows.h>
+
+bool FolderExists(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+LogWork::LogWork(TLogForm& log) : log_(log) {
+    log_.LogListBox().Clear();
+    log_.Button1().SetEnabled(false);
+    log_.Show();
+}
+
+LogWork::~LogWork() {
+    log_.Button1().SetEnabled(true);
+}
+
+std::wstring OpenedFolderPart(const std::wstring& path) {
+    std::wstring folder;
+    const std::size_t last = path.find_last_of(L"\\:");
+    if (last != std::wstring::npos) {
+        std::size_t end = last + 1;
+        // A root keeps its backslash; any other folder loses it.
+        if (path[last] == L'\\' && last > 0 && path[last - 1] != L'\\' && path[last - 1] != L':') {
+            end = last;
+        }
+        folder = path.substr(0, end);
+    }
+    if (folder.size() >= 2 && folder[1] == L':') {
+        folder.erase(0, 2);
+    }
+    return folder;
+}
+
+std::wstring ProjectNameFromOpenedFile(const std::wstring& path) {
+    const std::wstring folder = OpenedFolderPart(path);
+    // The first character is always a backslash: the search starts after it.
+    std::int32_t position = 1;
+    for (std::int32_t hit = foldertree::PosFrom(folder, '\\', 2); hit != 0;
+         hit = foldertree::PosFrom(folder, '\\', static_cast<std::uint16_t>(hit + 1))) {
+        position = hit;
+    }
+    if (static_cast<std::size_t>(position) >= folder.size()) {
+        return {};
+    }
+    return folder.substr(static_cast<std::size_t>(position));
+}
+
+bool TTrellisForm::SetProjectName(const std::wstring& name) {
+    ProjectName = name;
+    return !FolderExists(ProjectFolder());
+}
+
+void TTrellisForm::AskForProjectName(const std::wstring& caption) {
+    TNewForm& prompt = program_.NewForm;
+    prompt.SetCaption(caption);
+    if (ui::CurrentDialogs().ShowModal(prompt) != IDYES) {
+        return;
+    }
+    const std::wstring name = prompt.Edit1().Text();
+    if (name.empty()) {
+        return;
+    }
+    if (SetProjectName(name)) {
+        refused_ = false;
+        EnableEditor();
+    } else {
+        refused_ = true;
+        DisableEditor();
+        ui::CurrentDialogs().ShowMessage(Handle(), L"Project Allready Exists!!", ui::ApplicationTitle(),
+                                         MB_OK);
+    }
+}
+
+void TTrellisForm::New1Click(ui::Control&) {
+    AskForProjectName(L"New Project");
+}
+
+void TTrellisForm::SaveAsProject(ui::Control&) {
+    if (ProjectName.empty()) {
+        return;
+    }
+    AskForProjectName(L"Save As...");
+}
+
+void TTrellisForm::Open1Click(ui::Control&) {
+    ui::FileOpenDialog& dialog = program_.InstDataModule.InstOpenDialog;
+    dialog.Title = L"Open Project";
+    dialog.Filter = L"Lum Files|*.lum";
+    dialog.InitialDir = programFolder_;
+    if (!dialog.Execute(Handle())) {
+        return;
+    }
+    ProjectName = ProjectNameFromOpenedFile(dialog.FileName);
+    refused_ = false;
+    LoadProject();
+    EnableEditor();
+}
+
+bool TTrellisForm::MayReplaceRefusedProject() {
+    if (!refused_) {
+        return true;
+    }
+    const std::wstring question = L"The project \"" + ProjectName +
+                                  L"\" already exists. Save the editor's content into it, replacing "
+                                  L"its menu file?";
+    return ui::CurrentDialogs().ShowMessage(Handle(), question, ui::ApplicationTitle(),
+                                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+namespace {
+menufile::Menu MenuFromEditor(const TTrellisForm& editor) {
+    menufile::Menu menu;
+    menu.title = editor.TitleEdit().Text();
+    menu.logoPath = editor.LogoFile;
+    for (int slot = 1; slot <= TTrellisForm::kSlotCount; ++slot) {
+        menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
+        entry.caption = editor.SlotCaptionEdit(slot).Text();
+        entry.description = editor.SlotDescriptionEdit(slot).Text();
+        entry.actionPath = editor.SlotActionButton(slot).Hint();
+        entry.visible = editor.SlotVisibleBox(slot).Checked();
+    }
+    return menu;
+}
+} // namespace
+
+void TTrellisForm::SaveProject(ui::Control&) {
+    if (ProjectName.empty() || !MayReplaceRefusedProject()) {
+        return;
+    }
+    // Text the file cannot hold is named before the log opens.
+    menufile::CheckMenuValues(MenuFromEditor(*this));
+    LogWork work(program_.LogForm);
+    SaveMenuFile();
+}
+
+void TTrellisForm::SaveMenuFile() {
+    TLogForm& log = program_.LogForm;
+    const menufile::Menu menu = MenuFromEditor(*this);
+    // Text the file cannot hold stops the save before anything, the folder included, is made.
+    menufile::CheckMenuValues(menu);
+    log.AddLogLine(L"Creating Project Directory...");
+    if (FolderExists(ProjectFolder())) {
+        log.AddLogLine(L" # Directory allready exists.");
+    } else if (CreateDirectoryW(ProjectFolder().c_str(), nullptr)) {
+        log.AddLogLine(L" # New Directory Created.");
+    }
+    log.AddLogLine(L".");
+    log.AddLogLine(L"Creating LUM File...");
+    menufile::WriteMenuFile(MenuFilePath(), menu);
+    log.AddLogLine(L" # LUM file Created.");
+}
+
+void TTrellisForm::LoadProject() {
+    const std::optional<menufile::Menu> menu = menufile::ReadMakerMenu(MenuFilePath());
+    if (!menu) {
+        return;
+    }
+    TitleEdit().SetText(menu->title);
+    LogoFile = menu->logoPath;
+    program_.OptionsForm.DemoFileEdit().SetText(menu->logoPath);
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        const menufile::MenuSlot& entry = menu->slots[static_cast<std::size_t>(slot - 1)];
+        SlotCaptionEdit(slot).SetText(entry.caption);
+        SlotDescriptionEdit(slot).SetText(entry.description);
+        SlotActionButton(slot).SetHint(entry.actionPath);
+        SlotVisibleBox(slot).SetChecked(entry.visible);
+    }
+}

@@ -1,0 +1,288 @@
+#include "maker/main.h"
+
+#include "maker/Program.h"
+#include "menufile/MenuFile.h"
+#include "menufile/PathText.h"
+
+#include <array>
+
+namespace {
+
+using ui::ControlDescription;
+using ui::ControlKind;
+
+struct SlotRowTops {
+    int captionLabel;
+    int captionEdit; // Edit<N> and Button<N>
+    int checkBox;
+    int descriptionLabel;
+    int descriptionEdit;
+};
+
+constexpr std::array<SlotRowTops, TTrellisForm::kSlotCount> kSlotRows{{
+    {58, 51, 61, 85, 80},
+    {114, 108, 117, 140, 136},
+    {171, 164, 174, 195, 193},
+    {227, 221, 230, 255, 249},
+    {284, 278, 286, 310, 306},
+    {340, 335, 342, 370, 362},
+    {397, 391, 399, 425, 419},
+    {453, 448, 455, 480, 475},
+}};
+
+// Tab positions inside the panel: the title, the slot edits in pairs, the check boxes, the buttons.
+int CaptionEditTab(int slot) {
+    return 1 + 2 * (slot - 1);
+}
+int DescriptionEditTab(int slot) {
+    return CaptionEditTab(slot) + 1;
+}
+int CheckBoxTab(int slot) {
+    return 16 + slot;
+}
+int ActionButtonTab(int slot) {
+    return 24 + slot;
+}
+
+std::wstring SlotName(const wchar_t* prefix, int slot, const wchar_t* suffix = L"") {
+    return prefix + std::to_wstring(slot) + suffix;
+}
+
+ControlDescription PanelLabel(std::wstring name, int top, std::wstring caption) {
+    return {.name = std::move(name),
+            .kind = ControlKind::Label,
+            .parent = L"Panel1",
+            .bounds = {5, top, 0, 0},
+            .caption = std::move(caption),
+            .autoSize = true};
+}
+
+ControlDescription CommandButton(std::wstring name, int left, int width, std::wstring caption, int tab,
+                                 ui::Handler onClick) {
+    return {.name = std::move(name),
+            .kind = ControlKind::PushButton,
+            .bounds = {left, 510, width, 25},
+            .caption = std::move(caption),
+            .tabOrder = tab,
+            .events = {.onClick = std::move(onClick)}};
+}
+
+} // namespace
+
+TTrellisForm::TTrellisForm(TrellisProgram& program, std::wstring programFolder, HWND owner,
+                           HINSTANCE instance)
+    : ui::Form(owner, instance), program_(program), programFolder_(std::move(programFolder)) {
+    Build(Describe());
+}
+
+TTrellisForm::~TTrellisForm() {
+    // The handlers belong to this class: no event may reach them once it starts to go.
+    Destroy();
+}
+
+ui::WindowDescription TTrellisForm::Describe() {
+    auto handler = [this](void (TTrellisForm::*method)(ui::Control&)) {
+        return [this, method](ui::Control& sender) { (this->*method)(sender); };
+    };
+    ui::WindowDescription window{
+        .caption = L"Trellis",
+        .clientSize = {450, 534},
+        .border = ui::Border::Single,
+        .minimizeBox = true,
+        .maximizeBox = false,
+        .placement = ui::Placement::ScreenCentre,
+        .colour = ui::Colour::Named(L"clGray"),
+        .font = {L"MS Sans Serif", 13, FW_NORMAL, DEFAULT_CHARSET, ui::Colour::Named(L"clWindowText")},
+        .destroyOnClose = true,
+        .mainMenu =
+            {
+                {.name = L"File1",
+                 .caption = L"Project",
+                 .items =
+                     {{.name = L"New1", .caption = L"New", .onClick = handler(&TTrellisForm::New1Click)},
+                      {.name = L"Open1", .caption = L"Open", .onClick = handler(&TTrellisForm::Open1Click)},
+                      {.name = L"Save2", .caption = L"Save", .onClick = handler(&TTrellisForm::SaveProject)},
+                      {.name = L"Save1",
+                       .caption = L"Save as..",
+                       .onClick = handler(&TTrellisForm::SaveAsProject)},
+                      {.name = L"Exit1", .caption = L"Exit", .onClick = handler(&TTrellisForm::Exit1Click)}}},
+                {.name = L"Options1", .caption = L"Options", .onClick = handler(&TTrellisForm::BringOptions)},
+                {.name = L"Build1", .caption = L"Build", .onClick = handler(&TTrellisForm::BuildProject)},
+                {.name = L"Preview1",
+                 .caption = L"Preview",
+                 .onClick = handler(&TTrellisForm::Preview1Click)},
+                {.name = L"Installs1", .caption = L"Installs"},
+                {.name = L"Help1",
+                 .caption = L"Help",
+                 .items = {{.name = L"About1",
+                            .caption = L"About",
+                            .onClick = handler(&TTrellisForm::About1Click)}}},
+            },
+        .popupMenus = {{.name = L"ButtonsPopupMenu",
+                        .items = {{.name = L"InsertFromInstalls1", .caption = L"Insert From Installs"},
+                                  {.name = L"ClearButton1",
+                                   .caption = L"Clear Button",
+                                   .onClick = handler(&TTrellisForm::ClearButton1Click)}}}},
+        .onShow = handler(&TTrellisForm::FormShow)};
+
+    auto& controls = window.controls;
+    controls.push_back(CommandButton(L"Button12", 0, 95, L"Exit", 2, handler(&TTrellisForm::Button12Click)));
+    controls.push_back(
+        CommandButton(L"Button9", 155, 96, L"Options", 1, handler(&TTrellisForm::BringOptions)));
+    controls.push_back(CommandButton(L"Button11", 256, 95, L"Save", 0, handler(&TTrellisForm::SaveProject)));
+    controls.push_back(
+        CommandButton(L"Button10", 355, 96, L"Build", 4, handler(&TTrellisForm::BuildProject)));
+    controls.push_back({.name = L"Panel1",
+                        .kind = ControlKind::Panel,
+                        .bounds = {0, 0, 451, 506},
+                        .frame = ui::Frame::RaisedBevel,
+                        .tabOrder = 3});
+    controls.push_back(PanelLabel(L"TitleLabel", 16, L"Title Name :"));
+    controls.push_back({.name = L"TitleEdit",
+                        .kind = ControlKind::Edit,
+                        .parent = L"Panel1",
+                        .bounds = {90, 10, 231, 24},
+                        .colour = ui::Colour::Rgb(0xC0, 0xDC, 0xC0),
+                        .tabOrder = 0});
+
+    const ui::Handler popup = handler(&TTrellisForm::Edit1ContextPopup);
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        const SlotRowTops& tops = kSlotRows[static_cast<std::size_t>(slot - 1)];
+        controls.push_back(PanelLabel(SlotName(L"CaptionLabel", slot), tops.captionLabel,
+                                      SlotName(L"Button ", slot, L" Text :")));
+        controls.push_back({.name = SlotName(L"Edit", slot),
+                            .kind = ControlKind::Edit,
+                            .parent = L"Panel1",
+                            .bounds = {90, tops.captionEdit, 231, 24},
+                            .tabOrder = CaptionEditTab(slot),
+                            .popupMenu = L"ButtonsPopupMenu",
+                            .events = {.onContextPopup = popup}});
+        controls.push_back(
+            {.name = SlotName(L"Button", slot),
+             .kind = ControlKind::PushButton,
+             .parent = L"Panel1",
+             .bounds = {325, tops.captionEdit, 51, 25},
+             .caption = L"Action",
+             .showHint = true,
+             .tabOrder = ActionButtonTab(slot),
+             .popupMenu = L"ButtonsPopupMenu",
+             .events = {.onClick = handler(&TTrellisForm::InstActionOpen), .onContextPopup = popup}});
+        controls.push_back({.name = SlotName(L"CheckBox", slot),
+                            .kind = ControlKind::CheckBox,
+                            .parent = L"Panel1",
+                            .bounds = {385, tops.checkBox, 61, 17},
+                            .caption = L"Visible",
+                            .tabOrder = CheckBoxTab(slot)});
+        controls.push_back(
+            PanelLabel(SlotName(L"DescriptionLabel", slot), tops.descriptionLabel, L"Desciption :"));
+        controls.push_back({.name = SlotName(L"Edit", slot, L"Des"),
+                            .kind = ControlKind::Edit,
+                            .parent = L"Panel1",
+                            .bounds = {90, tops.descriptionEdit, 286, 24},
+                            .colour = ui::Colour::Rgb(0x80, 0x80, 0xC0),
+                            .tabOrder = DescriptionEditTab(slot),
+                            .popupMenu = L"ButtonsPopupMenu",
+                            .events = {.onContextPopup = popup}});
+    }
+    return window;
+}
+
+std::wstring TTrellisForm::MenuFilePath() const {
+    return ProjectFolder() + L"\\" + std::wstring(menufile::kMenuFileName);
+}
+
+ui::Edit& TTrellisForm::SlotCaptionEdit(int slot) const {
+    return Get<ui::Edit>(SlotName(L"Edit", slot));
+}
+
+ui::Edit& TTrellisForm::SlotDescriptionEdit(int slot) const {
+    return Get<ui::Edit>(SlotName(L"Edit", slot, L"Des"));
+}
+
+ui::PushButton& TTrellisForm::SlotActionButton(int slot) const {
+    return Get<ui::PushButton>(SlotName(L"Button", slot));
+}
+
+ui::CheckBox& TTrellisForm::SlotVisibleBox(int slot) const {
+    return Get<ui::CheckBox>(SlotName(L"CheckBox", slot));
+}
+
+void TTrellisForm::FormShow(ui::Control&) {
+    DisableEditor();
+}
+
+void TTrellisForm::EnableEditor() {
+    for (const wchar_t* name : {L"Panel1", L"Button9", L"Button10", L"Button11"}) {
+        Find(name)->SetEnabled(true);
+    }
+    for (const wchar_t* name : {L"Options1", L"Preview1", L"Installs1", L"Build1"}) {
+        MenuItem(name).SetEnabled(true);
+    }
+}
+
+void TTrellisForm::DisableEditor() {
+    for (const wchar_t* name : {L"Panel1", L"Button9", L"Button10", L"Button11"}) {
+        Find(name)->SetEnabled(false);
+    }
+    for (const wchar_t* name : {L"Options1", L"Preview1", L"Installs1", L"Build1"}) {
+        MenuItem(name).SetEnabled(false);
+    }
+}
+
+void TTrellisForm::TakeTheIndex(const ui::Control& Sender) {
+    SlotIndex = 0;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        if (&Sender == &SlotActionButton(slot) || &Sender == &SlotCaptionEdit(slot) ||
+            &Sender == &SlotDescriptionEdit(slot)) {
+            SlotIndex = static_cast<std::uint8_t>(slot);
+            return;
+        }
+    }
+}
+
+void TTrellisForm::InstActionOpen(ui::Control& Sender) {
+    TakeTheIndex(Sender);
+    if (SlotIndex == 0) {
+        return;
+    }
+    ui::PushButton& action = SlotActionButton(SlotIndex);
+    ui::FileOpenDialog& dialog = program_.InstDataModule.InstOpenDialog;
+    dialog.Title = SlotCaptionEdit(SlotIndex).Text();
+    dialog.Filter.clear();
+    dialog.InitialDir = pathtext::FolderPart(action.Hint());
+    if (dialog.Execute(Handle())) {
+        action.SetHint(dialog.FileName);
+    }
+}
+
+void TTrellisForm::Edit1ContextPopup(ui::Control& Sender) {
+    TakeTheIndex(Sender);
+}
+
+void TTrellisForm::ClearButton1Click(ui::Control&) {
+    if (SlotIndex < 1 || SlotIndex > kSlotCount) {
+        return;
+    }
+    SlotCaptionEdit(SlotIndex).SetText(L"");
+    SlotDescriptionEdit(SlotIndex).SetText(L"");
+    SlotActionButton(SlotIndex).SetHint(L"");
+    SlotVisibleBox(SlotIndex).SetChecked(false);
+}
+
+void TTrellisForm::BringOptions(ui::Control&) {
+    ui::CurrentDialogs().ShowModal(program_.OptionsForm);
+    // However it closed: the path is taken as typed, unchecked.
+    LogoFile = program_.OptionsForm.DemoFileEdit().Text();
+}
+
+void TTrellisForm::About1Click(ui::Control&) {
+    program_.InstDataModule.InstAboutDlg.Execute(Instance());
+}
+
+void TTrellisForm::Button12Click(ui::Control&) {
+    Close();
+}
+
+void TTrellisForm::Exit1Click(ui::Control&) {
+    Close();
+}

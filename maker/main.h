@@ -1,0 +1,113 @@
+#pragma once
+// The editor window: the menu title and eight slot rows, whose controls hold the project's data, the
+// buttons and menus of the maker's commands, and those commands.
+#include "ui/CheckBox.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/Panel.h"
+#include "ui/PushButton.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+class TrellisProgram;
+class TLogForm;
+
+class TTrellisForm : public ui::Form {
+public:
+    static constexpr int kSlotCount = 8;
+
+    // `programFolder` ends with a backslash; projects are its sub-folders. The windows of the start
+    // other than this one are reached through `program` once it is complete.
+    TTrellisForm(TrellisProgram& program, std::wstring programFolder, HWND owner,
+                 HINSTANCE instance = GetModuleHandleW(nullptr));
+    ~TTrellisForm() override;
+
+    // The current project's name; empty while there is none.
+    std::wstring ProjectName;
+    // The full path of the logo picture.
+    std::wstring LogoFile;
+    // The slot (1 to 8) last targeted by a per-slot command, 0 for none.
+    std::uint8_t SlotIndex = 0;
+    // The project the preview window reads, set at each "Preview".
+    std::wstring PreviewProject;
+
+    const std::wstring& ProgramFolder() const noexcept { return programFolder_; }
+    // The project folder, without a trailing backslash, and its menu file.
+    std::wstring ProjectFolder() const { return programFolder_ + ProjectName; }
+    std::wstring MenuFilePath() const;
+
+    // The controls the commands work with; per-slot controls are found by composing their names.
+    ui::Panel& Panel1() const { return Get<ui::Panel>(L"Panel1"); }
+    ui::Edit& TitleEdit() const { return Get<ui::Edit>(L"TitleEdit"); }
+    ui::Edit& SlotCaptionEdit(int slot) const;        // Edit<N>
+    ui::Edit& SlotDescriptionEdit(int slot) const;    // Edit<N>Des
+    ui::PushButton& SlotActionButton(int slot) const; // Button<N>, whose hint is the action file
+    ui::CheckBox& SlotVisibleBox(int slot) const;     // CheckBox<N>
+
+    // Event handlers.
+    void FormShow(ui::Control& Sender);
+    void InstActionOpen(ui::Control& Sender);
+    void Edit1ContextPopup(ui::Control& Sender);
+    void ClearButton1Click(ui::Control& Sender);
+    void BringOptions(ui::Control& Sender);
+    void About1Click(ui::Control& Sender);
+    void Button12Click(ui::Control& Sender);
+    void Exit1Click(ui::Control& Sender);
+    void New1Click(ui::Control& Sender);
+    void SaveAsProject(ui::Control& Sender);
+    void Open1Click(ui::Control& Sender);
+    void SaveProject(ui::Control& Sender);
+    void BuildProject(ui::Control& Sender);
+    void Preview1Click(ui::Control& Sender);
+
+    // Operations.
+    void EnableEditor();
+    void DisableEditor();
+    void TakeTheIndex(const ui::Control& Sender);
+    // Sets ProjectName; true when no folder of that name is in the program folder.
+    bool SetProjectName(const std::wstring& name);
+    // Creates the project folder when missing and writes the menu file, logging each step. The caller
+    // has emptied and shown the log.
+    void SaveMenuFile();
+    // Reads the project's menu file into the editor; nothing changes when there is none.
+    void LoadProject();
+
+private:
+    ui::WindowDescription Describe();
+    // The five copy stages of Build.
+    void CopyBuildFiles();
+    void AskForProjectName(const std::wstring& caption);
+    // Whether a Save may write now: after a refused name it asks first, the project being someone's own.
+    bool MayReplaceRefusedProject();
+
+    TrellisProgram& program_;
+    std::wstring programFolder_;
+    // The last name given was refused: its folder holds another project.
+    bool refused_ = false;
+};
+
+// Whether `path` is an existing folder (a plain file of that name is not).
+bool FolderExists(const std::wstring& path);
+
+// Empties and shows the log with its "Close" disabled for the work of a Save or Build, and enables
+// "Close" again when the work ends, however it ends.
+class LogWork {
+public:
+    explicit LogWork(TLogForm& log);
+    ~LogWork();
+    LogWork(const LogWork&) = delete;
+    LogWork& operator=(const LogWork&) = delete;
+
+private:
+    TLogForm& log_;
+};
+
+// The folder part of `path` as Open takes the project name from it: without the file name, the
+// trailing backslash (a root keeps it) and a drive's letter and colon.
+std::wstring OpenedFolderPart(const std::wstring& path);
+
+// The name of the folder that directly holds the file `path`; empty for a file in a root folder.
+std::wstring ProjectNameFromOpenedFile(const std::wstring& path);

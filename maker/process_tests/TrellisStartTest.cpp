@@ -1,0 +1,79 @@
+// Trellis.exe started as a user starts it: once, twice, and beside a running installer.
+#include "runtime/process_tests/ProcessHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::Process;
+using harness::WaitUntil;
+
+// A program folder holding the maker, and an installer of a disc beside it.
+class Folders {
+public:
+    Folders() : maker_(L"TrellisStart"), disc_(L"TrellisStartDisc") {
+        fs::copy_file(harness::BuiltFile(TRELLIS_EXE), maker_.Path() / L"Trellis.exe");
+        const fs::path installer = harness::BuiltFile(INSTALLER_EXE);
+        fs::copy_file(installer, disc_.Path() / L"installer.exe");
+        fs::copy(installer.parent_path() / L"Wiz", disc_.Path() / L"Wiz", fs::copy_options::recursive);
+    }
+    Process StartTrellis() const { return Process(maker_.Path() / L"Trellis.exe", maker_.Path()); }
+    Process StartInstaller() const { return Process(disc_.Path() / L"installer.exe", disc_.Path()); }
+
+private:
+    harness::TemporaryFolder maker_;
+    harness::TemporaryFolder disc_;
+};
+
+// The window of ours with this caption; the taskbar entry of the same title is another class.
+HWND WaitForWindow(const Process& process, const wchar_t* caption) {
+    HWND window = nullptr;
+    WaitUntil([&] { return (window = harness::FindWindowOf(process.Id(), caption, L"UiForm")) != nullptr; });
+    return window;
+}
+
+TEST(TrellisStartTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
+    Folders folders;
+    Process first = folders.StartTrellis();
+    HWND editor = WaitForWindow(first, L"Trellis");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(harness::TextOf(GetWindow(editor, GW_OWNER)), L"Trellis")
+        << "the taskbar entry carries the title";
+
+    Process later = folders.StartTrellis();
+    const harness::InformationBox box = harness::WaitForInformationBox(later);
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.text, L"\"Trellis\" was already started...");
+    EXPECT_EQ(harness::FindWindowOf(later.Id(), L"Trellis", L"UiForm"), nullptr)
+        << "the later copy shows no editor";
+    harness::PressOk(box);
+    EXPECT_EQ(later.WaitForExit(), 0u);
+    EXPECT_TRUE(first.Running());
+
+    PostMessageW(editor, WM_CLOSE, 0, 0);
+    EXPECT_EQ(first.WaitForExit(), 0u);
+}
+
+TEST(TrellisStartTest, ARunningInstallerIsNotTakenForTheMaker) {
+    Folders folders;
+    Process installer = folders.StartInstaller();
+    HWND menu = WaitForWindow(installer, L"Install Wizard");
+    ASSERT_NE(menu, nullptr);
+
+    Process maker = folders.StartTrellis();
+    HWND editor = WaitForWindow(maker, L"Trellis");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(harness::FindWindowOf(maker.Id(), L"Information", L"#32770"), nullptr);
+    EXPECT_TRUE(installer.Running());
+
+    PostMessageW(editor, WM_CLOSE, 0, 0);
+    PostMessageW(menu, WM_CLOSE, 0, 0);
+    EXPECT_EQ(maker.WaitForExit(), 0u);
+    EXPECT_EQ(installer.WaitForExit(), 0u);
+}
+
+} // namespace

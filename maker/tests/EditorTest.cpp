@@ -1,0 +1,296 @@
+// The editor window: what responds when, the per-slot commands, the Options window, the name prompt and
+// the about box.
+#include "maker/tests/MakerFixture.h"
+
+#include "ui/tests/Pointer.h"
+#include "ui/tests/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+namespace {
+
+using maker_test::MakerTest;
+
+class EditorStateTest : public MakerTest {
+protected:
+    // Whether the user can reach each part of the editor that EnableEditor switches.
+    void ExpectEditor(bool enabled) {
+        for (const wchar_t* control : {L"TitleEdit", L"Edit1", L"Edit8Des", L"Button3", L"CheckBox5",
+                                       L"Button9", L"Button10", L"Button11"}) {
+            EXPECT_EQ(Editor().Find(control)->TakesInput(), enabled) << std::wstring(control);
+        }
+        for (const wchar_t* item : {L"Options1", L"Build1", L"Preview1", L"Installs1"}) {
+            EXPECT_EQ(Editor().MenuItem(item).Enabled(), enabled) << std::wstring(item);
+        }
+        // Always there: Exit, the whole Project menu and About.
+        EXPECT_TRUE(Editor().Find(L"Button12")->TakesInput());
+        for (const wchar_t* item : {L"New1", L"Open1", L"Save2", L"Save1", L"Exit1", L"About1"}) {
+            EXPECT_TRUE(Editor().MenuItem(item).Enabled()) << std::wstring(item);
+        }
+    }
+};
+
+TEST_F(EditorStateTest, StartsDisabledOpensWithNewAndClosesAgainOnARefusedName) {
+    ExpectEditor(false);
+    NewProject(L"Demo");
+    ExpectEditor(true);
+    folder.MakeFolder(L"Taken");
+    NewProject(L"Taken");
+    ExpectEditor(false);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, L"Project Allready Exists!!");
+    EXPECT_EQ(dialogs.messages[0].flags & 0xF, static_cast<UINT>(MB_OK));
+}
+
+TEST_F(EditorStateTest, AtStartSlotControlsTakeNoInputAndSaveOrSaveAsShowNothing) {
+    PopupOn(Editor().SlotCaptionEdit(2), L"ClearButton1");
+    EXPECT_TRUE(dialogs.popups.empty());
+    Editor().SlotActionButton(2).Click();
+    EXPECT_TRUE(dialogs.openFileRequests.empty());
+    Command(L"Save2");
+    Command(L"Save1");
+    EXPECT_TRUE(dialogs.modalCaptions.empty());
+    EXPECT_FALSE(IsWindowVisible(Program().LogForm.Handle()));
+    EXPECT_FALSE(Exists(L"InstAP.Lum"));
+}
+
+TEST_F(EditorStateTest, ANameThatIsAFileOpensTheEditor) {
+    folder.WriteFile(L"Plain", "not a folder");
+    NewProject(L"Plain");
+    ExpectEditor(true);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+struct PromptCase {
+    const char* name;
+    std::function<void(ui::Form&)> answer;
+};
+
+void PrintTo(const PromptCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class NamePromptTest : public MakerTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(NamePromptTest, WithoutANameAndCreateChangesNothing) {
+    dialogs.modalScripts.push_back(GetParam().answer);
+    Command(L"New1");
+    EXPECT_TRUE(Editor().ProjectName.empty());
+    EXPECT_FALSE(Editor().Panel1().Enabled());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NamePromptTest,
+                         ::testing::Values(PromptCase{"EmptyName", maker_test::TypeNameAndCreate(L"")},
+                                           PromptCase{"EscCancels",
+                                                      [](ui::Form& prompt) {
+                                                          prompt.Get<ui::Edit>(L"Edit1").SetText(L"Demo");
+                                                          PostMessageW(
+                                                              prompt.Get<ui::Edit>(L"Edit1").Handle(),
+                                                              WM_KEYDOWN, VK_ESCAPE, 0);
+                                                      }},
+                                           PromptCase{"CloseBox",
+                                                      [](ui::Form& prompt) {
+                                                          prompt.Get<ui::Edit>(L"Edit1").SetText(L"Demo");
+                                                          PostMessageW(prompt.Handle(), WM_SYSCOMMAND,
+                                                                       SC_CLOSE, 0);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MakerTest, EnterInTheNamePromptCreates) {
+    dialogs.modalScripts.push_back([](ui::Form& prompt) {
+        ui::Edit& edit = prompt.Get<ui::Edit>(L"Edit1");
+        edit.SetText(L"Demo");
+        SetFocus(edit.Handle());
+        PostMessageW(edit.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    });
+    Command(L"New1");
+    EXPECT_EQ(Editor().ProjectName, L"Demo");
+    EXPECT_TRUE(Editor().Panel1().Enabled());
+}
+
+TEST_F(MakerTest, TheNamePromptOpensEmptyEveryTimeUnderTheCommandsCaption) {
+    NewProject(L"Demo");
+    std::wstring textAtShowing = L"unread";
+    dialogs.modalScripts.push_back([&](ui::Form& prompt) {
+        textAtShowing = prompt.Get<ui::Edit>(L"Edit1").Text();
+        prompt.Get<ui::PushButton>(L"BitBtn1").Click();
+    });
+    Command(L"Save1");
+    EXPECT_EQ(textAtShowing, L"");
+    EXPECT_EQ(dialogs.modalCaptions, (std::vector<std::wstring>{L"New Project", L"Save As..."}));
+}
+
+struct SlotSenderCase {
+    const char* name;
+    std::wstring control;
+    int slot;
+};
+
+void PrintTo(const SlotSenderCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class SlotPopupTest : public MakerTest, public ::testing::WithParamInterface<SlotSenderCase> {
+protected:
+    void SetUp() override {
+        NewProject(L"Demo");
+        for (int slot = 1; slot <= 8; ++slot) {
+            const std::wstring n = std::to_wstring(slot);
+            FillSlot(slot, L"Caption " + n, L"About " + n, L"C:\\Setups\\App" + n + L"\\setup.exe", true);
+        }
+    }
+};
+
+TEST_P(SlotPopupTest, ClearButtonEmptiesOnlyTheSlotItWasOpenedOn) {
+    const int target = GetParam().slot;
+    PopupOn(*Editor().Find(GetParam().control), L"ClearButton1");
+    ASSERT_EQ(dialogs.popups.size(), 1u);
+    EXPECT_EQ(dialogs.popups[0].menu, Editor().PopupMenu(L"ButtonsPopupMenu"));
+    for (int slot = 1; slot <= 8; ++slot) {
+        const std::wstring n = std::to_wstring(slot);
+        const bool cleared = slot == target;
+        EXPECT_EQ(Editor().SlotCaptionEdit(slot).Text(), cleared ? L"" : L"Caption " + n) << slot;
+        EXPECT_EQ(Editor().SlotDescriptionEdit(slot).Text(), cleared ? L"" : L"About " + n) << slot;
+        EXPECT_EQ(Editor().SlotActionButton(slot).Hint(),
+                  cleared ? L"" : L"C:\\Setups\\App" + n + L"\\setup.exe")
+            << slot;
+        EXPECT_EQ(Editor().SlotVisibleBox(slot).Checked(), !cleared) << slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, SlotPopupTest,
+                         ::testing::Values(SlotSenderCase{"CaptionEdit", L"Edit1", 1},
+                                           SlotSenderCase{"DescriptionEdit", L"Edit5Des", 5},
+                                           SlotSenderCase{"ActionButton", L"Button8", 8},
+                                           SlotSenderCase{"CaptionEditOfSlot3", L"Edit3", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MakerTest, TakeTheIndexGivesNoSlotForOtherControls) {
+    NewProject(L"Demo");
+    Editor().TakeTheIndex(Editor().SlotDescriptionEdit(6));
+    EXPECT_EQ(Editor().SlotIndex, 6);
+    for (const wchar_t* other : {L"TitleEdit", L"CheckBox6", L"Panel1", L"Button9"}) {
+        Editor().TakeTheIndex(*Editor().Find(other));
+        EXPECT_EQ(Editor().SlotIndex, 0) << std::wstring(other);
+    }
+    // A check box opens no slot menu (the title edit keeps the system's own edit menu).
+    PopupOn(Editor().SlotVisibleBox(2), nullptr);
+    EXPECT_TRUE(dialogs.popups.empty());
+    EXPECT_EQ(Editor().SlotIndex, 0);
+}
+
+TEST_F(MakerTest, ActionChooserTakesItsTitleFromTheCaptionAndStartsInTheHintsFolder) {
+    NewProject(L"Demo");
+    Editor().SlotCaptionEdit(2).SetText(L"Viewer");
+    ui::PushButton& action = Editor().SlotActionButton(2);
+
+    dialogs.openFileAnswers.push_back(L"C:\\Setups\\App\\setup.exe");
+    action.Click();
+    dialogs.openFileAnswers.push_back(std::nullopt);
+    action.Click();
+
+    ASSERT_EQ(dialogs.openFileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.openFileRequests[0].title, L"Viewer");
+    EXPECT_EQ(dialogs.openFileRequests[0].filter, L"");
+    EXPECT_EQ(dialogs.openFileRequests[0].initialFolder, L"");
+    EXPECT_EQ(dialogs.openFileRequests[1].initialFolder, L"C:\\Setups\\App\\");
+    // The dialog starts with the file chosen last.
+    EXPECT_EQ(dialogs.openFileRequests[1].fileName, L"C:\\Setups\\App\\setup.exe");
+    const ui::OpenFileOptions& options = dialogs.openFileRequests[0].options;
+    EXPECT_TRUE(options.hideReadOnly && options.pathMustExist && options.fileMustExist && options.resizable);
+    // Cancel kept the path, and the tooltip shows it.
+    EXPECT_EQ(action.Hint(), L"C:\\Setups\\App\\setup.exe");
+    EXPECT_EQ(Editor().Hints().Text(action.Handle()), L"C:\\Setups\\App\\setup.exe");
+    EXPECT_EQ(Editor().SlotIndex, 2);
+}
+
+TEST_F(MakerTest, CancellingTheActionChooserKeepsAnEmptyHintAndNoTooltip) {
+    NewProject(L"Demo");
+    dialogs.openFileAnswers.push_back(std::nullopt);
+    Editor().SlotActionButton(4).Click();
+    EXPECT_EQ(Editor().SlotActionButton(4).Hint(), L"");
+    EXPECT_EQ(Editor().Hints().Text(Editor().SlotActionButton(4).Handle()), L"");
+    // An empty caption leaves the system's own title.
+    ASSERT_EQ(dialogs.openFileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openFileRequests[0].title, L"");
+}
+
+struct OptionsCloseCase {
+    const char* name;
+    std::function<void(ui::Form&)> close;
+};
+
+void PrintTo(const OptionsCloseCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class OptionsWindowTest : public MakerTest, public ::testing::WithParamInterface<OptionsCloseCase> {};
+
+TEST_P(OptionsWindowTest, TakesTheTypedPathAsTheLogoHoweverItCloses) {
+    NewProject(L"Demo");
+    dialogs.modalScripts.push_back([](ui::Form& options) {
+        options.Get<ui::Edit>(L"DemoFileEdit").SetText(L"D:\\Art\\missing.bmp");
+        GetParam().close(options);
+    });
+    Editor().Get<ui::PushButton>(L"Button9").Click();
+    EXPECT_EQ(Editor().LogoFile, L"D:\\Art\\missing.bmp");
+    EXPECT_EQ(dialogs.modalCaptions, (std::vector<std::wstring>{L"New Project", L"Project Option"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OptionsWindowTest,
+    ::testing::Values(
+        OptionsCloseCase{"EscOk", [](ui::Form& f) { f.Get<ui::PushButton>(L"BitBtn2").Click(); }},
+        OptionsCloseCase{"EscKey",
+                         [](ui::Form& f) {
+                             PostMessageW(f.Get<ui::Edit>(L"DemoFileEdit").Handle(), WM_KEYDOWN, VK_ESCAPE,
+                                          0);
+                         }},
+        OptionsCloseCase{"CloseBox",
+                         [](ui::Form& f) { PostMessageW(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MakerTest, LogoChooserFillsThePathAndCancelKeepsIt) {
+    NewProject(L"Demo");
+    dialogs.openFileAnswers = {L"C:\\Art\\Logo.bmp", std::nullopt};
+    for (int showing = 0; showing < 2; ++showing) {
+        dialogs.modalScripts.push_back([](ui::Form& options) {
+            options.Get<ui::PushButton>(L"Button2").Click();
+            options.Get<ui::PushButton>(L"BitBtn2").Click();
+        });
+        Command(L"Options1");
+        EXPECT_EQ(Editor().LogoFile, L"C:\\Art\\Logo.bmp") << showing;
+    }
+    ASSERT_EQ(dialogs.openFileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.openFileRequests[0].title, L"Logo File");
+    EXPECT_EQ(dialogs.openFileRequests[0].filter, L"Bmp Files|*.bmp");
+    EXPECT_EQ(dialogs.openFileRequests[0].initialFolder, L"");
+}
+
+TEST_F(MakerTest, AboutShowsTheProgramAndItsVersion) {
+    std::wstring product;
+    std::wstring version;
+    dialogs.modalScripts.push_back([&](ui::Form& about) {
+        product = about.Find(L"ProductLabel")->Caption();
+        version = about.Find(L"VersionLabel")->Caption();
+        about.Get<ui::PushButton>(L"OkButton").Click();
+    });
+    Command(L"About1");
+    EXPECT_EQ(dialogs.modalCaptions, (std::vector<std::wstring>{L"About Me..."}));
+    EXPECT_EQ(product, L"Trellis V1.0");
+    EXPECT_EQ(version, L"Version 1.0");
+}
+
+TEST_F(MakerTest, ExitClosesTheEditorWithoutAsking) {
+    NewProject(L"Demo");
+    Editor().TitleEdit().SetText(L"Unsaved");
+    Editor().Get<ui::PushButton>(L"Button12").Click();
+    ASSERT_TRUE(pointer::PumpUntil([&] { return !IsWindow(Editor().Handle()); }));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(Exists(L"Demo"));
+}
+
+} // namespace

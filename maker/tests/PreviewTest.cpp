@@ -1,0 +1,130 @@
+// Preview: the runtime's menu window over the saved project, shown from the editor.
+#include "maker/tests/MakerFixture.h"
+
+#include "ui/FlatButton.h"
+#include "ui/Label.h"
+#include "ui/tests/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using maker_test::MakerTest;
+
+// What the preview showed at its opening.
+struct Seen {
+    bool shown = false;
+    bool maximized = false;
+    bool editorEnabled = true;
+    std::wstring title;
+    std::wstring caption1;
+    bool visible1 = false;
+    bool visible2 = false;
+};
+
+class PreviewTest : public MakerTest {
+protected:
+    // Opens the preview, reads what it shows and leaves it with its Exit button.
+    Seen Preview() {
+        Seen seen;
+        dialogs.modalScripts.push_back([&](ui::Form& preview) {
+            seen.shown = IsWindowVisible(preview.Handle()) != FALSE;
+            seen.maximized = IsZoomed(preview.Handle()) != FALSE;
+            seen.editorEnabled = IsWindowEnabled(Editor().Handle()) != FALSE;
+            seen.title = preview.Find(L"TitleLabel")->Caption();
+            seen.caption1 = preview.Find(L"Button1")->Caption();
+            seen.visible1 = preview.Find(L"Button1")->Visible();
+            seen.visible2 = preview.Find(L"Button2")->Visible();
+            SendMessageW(preview.Find(L"LMDSpeedButton0")->Handle(), BM_CLICK, 0, 0);
+        });
+        Command(L"Preview1");
+        return seen;
+    }
+};
+
+TEST_F(PreviewTest, ShowsWhatWasSavedNotWhatTheEditorHolds) {
+    NewProject(L"Demo");
+    Editor().TitleEdit().SetText(L"Saved title");
+    FillSlot(1, L"Saved", L"", L"", true);
+    FillSlot(2, L"Unticked", L"", L"", false);
+    Editor().Get<ui::PushButton>(L"Button11").Click();
+    Editor().SlotCaptionEdit(1).SetText(L"Not saved");
+
+    const Seen seen = Preview();
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.maximized);
+    EXPECT_FALSE(seen.editorEnabled) << "the preview is modal";
+    EXPECT_EQ(seen.title, L"Saved title");
+    EXPECT_EQ(seen.caption1, L"Saved");
+    EXPECT_TRUE(seen.visible1);
+    EXPECT_FALSE(seen.visible2);
+    EXPECT_TRUE(dialogs.messages.empty()) << "a saved project is previewed without a question";
+
+    // Exit returns to the editor, unchanged.
+    EXPECT_FALSE(IsWindowVisible(Program().MainForm.Handle()));
+    EXPECT_TRUE(IsWindowEnabled(Editor().Handle()));
+    EXPECT_EQ(Editor().SlotCaptionEdit(1).Text(), L"Not saved");
+
+    // After a save the change shows.
+    Editor().Get<ui::PushButton>(L"Button11").Click();
+    EXPECT_EQ(Preview().caption1, L"Not saved");
+}
+
+TEST_F(PreviewTest, AnUnsavedProjectIsSavedAndBuiltOnlyWhenTheUserAgrees) {
+    NewProject(L"Demo");
+    Editor().TitleEdit().SetText(L"Fresh");
+
+    dialogs.messageAnswers = {IDNO};
+    EXPECT_FALSE(Preview().shown);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              L"Project not saved! Do you wish to save & build it in order to preview?");
+    EXPECT_EQ(dialogs.messages[0].flags & 0xF, static_cast<UINT>(MB_YESNO));
+    EXPECT_FALSE(Exists(L"Demo"));
+    dialogs.modalScripts.clear();
+
+    dialogs.messageAnswers = {IDYES};
+    const Seen seen = Preview();
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, L"Fresh");
+    EXPECT_TRUE(Exists(L"Demo\\Wiz\\Exit1.bmp")) << "built before the preview";
+    EXPECT_EQ(LogLines().back(), L" # Done.");
+}
+
+TEST_F(PreviewTest, ALogoOfAnEarlierPreviewDoesNotStay) {
+    folder.WriteBitmap(L"Sources\\Logo.bmp", 8, 8, [](int, int) { return RGB(10, 200, 10); });
+    NewProject(L"WithLogo");
+    dialogs.modalScripts.push_back([this](ui::Form& options) {
+        options.Get<ui::Edit>(L"DemoFileEdit").SetText(folder.PathOf(L"Sources\\Logo.bmp"));
+        options.Get<ui::PushButton>(L"BitBtn2").Click();
+    });
+    Command(L"Options1");
+    Command(L"Build1");
+    bool hadLogo = false;
+    dialogs.modalScripts.push_back([&](ui::Form& preview) {
+        hadLogo = !Program().MainForm.LogoImage().CurrentPicture().Empty();
+        preview.Close();
+    });
+    Command(L"Preview1");
+    EXPECT_TRUE(hadLogo);
+
+    NewProject(L"NoLogo");
+    dialogs.modalScripts.push_back([](ui::Form& options) {
+        options.Get<ui::Edit>(L"DemoFileEdit").SetText(L"");
+        options.Get<ui::PushButton>(L"BitBtn2").Click();
+    });
+    Command(L"Options1");
+    Command(L"Save2");
+    bool stillLogo = true;
+    dialogs.modalScripts.push_back([&](ui::Form& preview) {
+        stillLogo = !Program().MainForm.LogoImage().CurrentPicture().Empty();
+        preview.Close();
+    });
+    Command(L"Preview1");
+    EXPECT_FALSE(stillLogo);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+} // namespace

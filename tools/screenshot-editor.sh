@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Renders the maker's editor over a filled-in Hebrew and Latin project to a PNG picture, headless:
+#   tools/screenshot-editor.sh [output-folder] [build-folder]
+# Writes trellis-editor.png. Needs the Windows build, Wine, Xvfb, xdotool, iconv and ImageMagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+out=${1:-build/screenshots}
+build=${2:-build/windows}
+cmake --build "$build" --target editor_shot >/dev/null
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+source tools/headless-display.sh
+
+# The maker's folder with one project, its menu file as windows-1255 bytes with CR LF line ends.
+cp "$build/maker/editor_shot.exe" "$work/"
+mkdir -p "$work/Demo"
+{
+    echo "[Title]"
+    echo "Caption=תקליטור ההתקנה - Setup Disc"
+    echo "[Options]"
+    echo 'DemoFileName=C:\Art\Logo.bmp'
+    echo "[ButtonsCaption]"
+    echo "Button1Caption=התקנת התוכנה"
+    echo "Button2Caption=Read me"
+    echo "Button3Caption=רכיבי מערכת"
+    echo "Button4Caption=Home page"
+    for n in 5 6 7 8; do echo "Button${n}Caption="; done
+    echo "[ButtonsDescription]"
+    echo "Button1Description=מתקין את התוכנה במחשב זה"
+    echo "Button2Description=Notes on this version"
+    echo "Button3Description=רכיבים שהתוכנה צריכה"
+    echo "Button4Description=Opens the home page"
+    for n in 5 6 7 8; do echo "Button${n}Description="; done
+    echo "[History]"
+    echo 'ActionTakenFrom1=C:\Setups\App\setup.exe'
+    echo 'ActionTakenFrom2=C:\Setups\Docs\readme.txt'
+    echo 'ActionTakenFrom3=C:\Setups\Runtime\install.exe'
+    echo 'ActionTakenFrom4=C:\Setups\Web\home.html'
+    echo "[ButtonsVisible]"
+    for n in 1 2 3 4; do echo "Button${n}Visible=True"; done
+    for n in 5 6 7 8; do echo "Button${n}Visible=False"; done
+} | sed 's/$/\r/' | iconv -f UTF-8 -t CP1255 >"$work/Demo/InstAP.Lum"
+
+
+(cd "$work" && "$root/tools/wine-run" --prefix "$prefix" ./editor_shot.exe Demo >/dev/null 2>&1 &)
+for _ in $(seq 120); do
+    [ -s "$work/editor-rect.txt" ] && break
+    sleep 0.5
+done
+sleep 2
+xdotool mousemove 1 1
+sleep 0.5
+read -r left top width height <"$work/editor-rect.txt"
+import -window root -crop "${width}x${height}+${left}+${top}" +repage "$out/trellis-editor.png"
+echo "screenshot-editor: wrote $out/trellis-editor.png"
