@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows programs and starts the menu on the sample disc folder, under Wine.
+# Builds the Windows programs and their program folder (build/windows/dist) and starts Trellis there,
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,21 +13,15 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target installer
-
-disc=build/windows/sample-disc
-rm -rf "$disc"
-mkdir -p "$disc"
-cp -r resources/sample-disc/. "$disc/"
-cp -r resources/disc/. "$disc/"
-cp build/windows/runtime/installer.exe "$disc/"
+cmake --build --preset windows --target dist
+dist=build/windows/dist
 
 # A prefix of its own, so the user's ~/.wine is left alone.
 export WINEPREFIX=$PWD/build/wineprefix-run
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# Without a window manager Wine cannot size a maximized window; its own desktop, the size of the
-# screen, stands in for one then.
+# Without a window manager Wine cannot size a maximized window (the preview); its own desktop, the size
+# of the screen, stands in for one then.
 mkdir -p "$WINEPREFIX"
 if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
     wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
@@ -36,5 +31,5 @@ else
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${screen:-1280x1024}" /f >/dev/null 2>&1
 fi
 
-cd "$disc"
-exec wine installer.exe
+cd "$dist"
+exec wine Trellis.exe

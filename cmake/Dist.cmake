@@ -1,0 +1,53 @@
+# Assembles the program folder that users get, run by the build as a script:
+#   cmake -DDIST=<folder> -DSOURCE=<repository> -DTRELLIS=<Trellis.exe> -DINSTALLER=<installer.exe> -P Dist.cmake
+# The programs and the files every disc gets are refreshed at every build; what a user may have changed
+# there (the catalog, the sample project and its files) is written only while it is missing.
+set(disc ${SOURCE}/resources/disc)
+set(sample ${SOURCE}/resources/sample-disc)
+
+function(refresh source target)
+    get_filename_component(folder ${target} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(COPY_FILE ${source} ${target} ONLY_IF_DIFFERENT)
+endfunction()
+
+function(provide source target)
+    if(NOT EXISTS ${target})
+        refresh(${source} ${target})
+    endif()
+endfunction()
+
+refresh(${TRELLIS} ${DIST}/Trellis.exe)
+refresh(${INSTALLER} ${DIST}/installer.exe)
+refresh(${disc}/Autorun.inf ${DIST}/Autorun.inf)
+refresh(${disc}/Wiz/Exit1.bmp ${DIST}/Wiz/Exit1.bmp)
+refresh(${disc}/Wiz/Exit2.bmp ${DIST}/Wiz/Exit2.bmp)
+
+# An empty catalog: the file is there, so the first Add records its entry.
+if(NOT EXISTS ${DIST}/Installs/Details.ini)
+    file(MAKE_DIRECTORY ${DIST}/Installs)
+    file(WRITE ${DIST}/Installs/Details.ini "[Buttons]\r\n[Descriptions]\r\n[Actions]\r\n")
+endif()
+
+# The sample project's own files, where its slots and logo were chosen from.
+set(files ${DIST}/SampleFiles)
+provide(${sample}/InstDemo/Logo.bmp ${files}/Logo.bmp)
+provide(${sample}/Inst01/readme.txt ${files}/Readme/readme.txt)
+provide(${sample}/Inst02/notes.html ${files}/Notes/notes.html)
+
+# The sample project as a build leaves it, so that Open and Preview show it at once. Its menu file names
+# those files by full path, as the program folder is seen from Windows under Wine (drive Z: is /).
+if(NOT EXISTS ${DIST}/Sample/InstAP.Lum)
+    string(REPLACE "/" "\\" windows_files "Z:${files}")
+    file(READ ${SOURCE}/resources/sample-project/InstAP.Lum.in menu)
+    string(REPLACE "@SAMPLE_FILES@" "${windows_files}" menu "${menu}")
+    file(MAKE_DIRECTORY ${DIST}/Sample)
+    file(WRITE ${DIST}/Sample/InstAP.Lum "${menu}")
+endif()
+provide(${sample}/InstDemo/Logo.bmp ${DIST}/Sample/InstDemo/Logo.bmp)
+provide(${sample}/Inst01/readme.txt ${DIST}/Sample/Inst01/readme.txt)
+provide(${sample}/Inst02/notes.html ${DIST}/Sample/Inst02/notes.html)
+provide(${disc}/Wiz/Exit1.bmp ${DIST}/Sample/Wiz/Exit1.bmp)
+provide(${disc}/Wiz/Exit2.bmp ${DIST}/Sample/Wiz/Exit2.bmp)
+provide(${disc}/Autorun.inf ${DIST}/Sample/Autorun.inf)
+provide(${INSTALLER} ${DIST}/Sample/installer.exe)
