@@ -15,4 +15,5 @@ TrellisProgram::TrellisProgram(const std::wstring& programFolder, HWND applicati
       // The preview reads a project folder chosen when it is shown; its Exit pictures are the maker's.
       MainForm(programFolder, programFolder, InstallerDataModule.InstallerStarter, TrellisForm.Handle(),
                instance),
-      LogForm(TrellisForm.Handle(), instance) {}
+      LogForm(TrellisForm.Handle(), instance),
+      InstallsForm(programFolder, InstDataModule.InstOpenDialog, TrellisForm.Handle(), instance) {}

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the maker creates at its start, in its order: the editor (the main window), the name
-// prompt, the Options window, the module of dialogs, the preview window and its starter module, the log.
-// All live until the program ends.
+// prompt, the Options window, the module of dialogs, the preview window and its starter module, the log
+// and the catalog window. All live until the program ends.
+#include "catalog/Installs.h"
 #include "maker/InstDataM.h"
 #include "maker/InstPrevDataM.h"
 #include "maker/New.h"
@@ -40,4 +41,5 @@ public:
     TMainForm MainForm;
     TInstallerDataModule InstallerDataModule;
     TLogForm LogForm;
+    TInstallsForm InstallsForm;
 };

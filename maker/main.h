@@ -62,6 +62,8 @@ public:
     void SaveProject(ui::Control& Sender);
     void BuildProject(ui::Control& Sender);
     void Preview1Click(ui::Control& Sender);
+    void Installs1Click(ui::Control& Sender);
+    void InsertFromInstalls1Click(ui::Control& Sender);
 
     // Operations.
     void EnableEditor();
@@ -79,6 +81,9 @@ private:
     ui::WindowDescription Describe();
     // The five copy stages of Build.
     void CopyBuildFiles();
+    // Shows the catalog window and, after "Assign", fills consecutive slots from `firstSlot` with its
+    // checked rows.
+    void AssignFromInstalls(int firstSlot);
     void AskForProjectName(const std::wstring& caption);
     // Whether a Save may write now: after a refused name it asks first, the project being someone's own.
     bool MayReplaceRefusedProject();

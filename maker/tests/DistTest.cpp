@@ -42,7 +42,8 @@ TEST(DistTest, TheSampleProjectOpensAndPreviewsAtOnce) {
         EXPECT_EQ(editor.ProjectName, L"Sample");
         EXPECT_NE(editor.TitleEdit().Text().find(L"Sample Disc"), std::wstring::npos);
         for (int slot = 1; slot <= 2; ++slot) {
-            EXPECT_TRUE(IsFile(editor.SlotActionButton(slot).Hint())) << "slot " << slot << " names a file of ours";
+            EXPECT_TRUE(IsFile(editor.SlotActionButton(slot).Hint()))
+                << "slot " << slot << " names a file of ours";
             EXPECT_TRUE(editor.SlotVisibleBox(slot).Checked());
         }
         EXPECT_TRUE(IsFile(editor.LogoFile));

@@ -1,0 +1,27 @@
+// The editor's catalog commands: slots filled from the checked entries of the catalog window.
+#include "maker/Program.h"
+#include "maker/main.h"
+
+#include "catalog/Assign.h"
+#include "ui/Dialogs.h"
+
+void TTrellisForm::Installs1Click(ui::Control&) {
+    AssignFromInstalls(1);
+}
+
+void TTrellisForm::InsertFromInstalls1Click(ui::Control&) {
+    AssignFromInstalls(SlotIndex);
+}
+
+void TTrellisForm::AssignFromInstalls(int firstSlot) {
+    TInstallsForm& installs = program_.InstallsForm;
+    if (ui::CurrentDialogs().ShowModal(installs) != IDOK) {
+        return;
+    }
+    for (const catalog::SlotFill& fill : catalog::AssignRows(installs.Rows(), firstSlot, programFolder_)) {
+        SlotCaptionEdit(fill.slot).SetText(fill.caption);
+        SlotDescriptionEdit(fill.slot).SetText(fill.description);
+        SlotActionButton(fill.slot).SetHint(fill.hint);
+        SlotVisibleBox(fill.slot).SetChecked(true);
+    }
+}
