@@ -21,14 +21,8 @@ file_size=20480
 cmake --build "$build" --target foldertree_bench >/dev/null 2>&1 || { echo "cannot build foldertree_bench in $build" >&2; exit 1; }
 exe=$build/foldertree/bench_foldertree.exe
 
-# The same prefix and settings as the test wrapper, which also sets the prefix up and warms the server.
-export WINEPREFIX=$build/wineprefix
-"$repo/tools/wine-run" --prefix "$WINEPREFIX" cmd /c exit >/dev/null 2>&1 || true
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-[ -n "${DISPLAY:-}" ] || DISPLAY=$(cat "$WINEPREFIX.state/xvfb.display" 2>/dev/null || echo :0)
-export DISPLAY
-wineserver -p600 >/dev/null 2>&1 || true
+# Under the build's Wine prefix, with a warm wineserver.
+source "$repo/bench/wine-env.sh"
 
 work=$WINEPREFIX/drive_c/bench-foldertree
 win_work='C:\bench-foldertree'

@@ -273,13 +273,16 @@ TEST_F(MakerTest, LogoChooserFillsThePathAndCancelKeepsIt) {
 TEST_F(MakerTest, AboutShowsTheProgramAndItsVersion) {
     std::wstring product;
     std::wstring version;
+    bool shown = false;
     dialogs.modalScripts.push_back([&](ui::Form& about) {
+        shown = IsWindowVisible(about.Handle()) != FALSE;
         product = about.Find(L"ProductLabel")->Caption();
         version = about.Find(L"VersionLabel")->Caption();
         about.Get<ui::PushButton>(L"OkButton").Click();
     });
     Command(L"About1");
     EXPECT_EQ(dialogs.modalCaptions, (std::vector<std::wstring>{L"About Me..."}));
+    EXPECT_TRUE(shown);
     EXPECT_EQ(product, L"Trellis V1.0");
     EXPECT_EQ(version, L"Version 1.0");
 }

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Times Trellis's Build of a project whose eight slots each hold a 600-file tree, against copying the same
+# eight folders with xcopy /E /I /H under the same Wine prefix.   Goal: Build at most 0.9 of xcopy's time.
+# The Build is the real one (bench_build makes the maker over a program folder holding installer.exe, Wiz
+# and Autorun.inf, creates the project, fills and ticks the slots and clicks "Build"), timed inside its
+# process from the click to its end; the xcopy figure is the eight xcopy processes, each timed whole.
+# Both start from a target that is not there, with a warm wineserver and warm caches; each figure is the
+# median of the runs. The wall time of the whole bench_build process and the start of a bare Wine process
+# are printed beside them, to show what the process starts weigh.
+#
+#   bench/build/run.sh [build-dir] [runs]      (build dir: a configured "windows" preset build)
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$repo/build/windows}" && pwd)
+runs=${2:-5}
+slots=8
+subfolders=5        # each slot folder: files at its root and in five sub-folders,
+files_per_folder=100 # 100 in each: 600 files per slot
+min_size=8192
+max_size=20480
+
+cmake --build "$build" --target build_bench installer >/dev/null 2>&1 || { echo "cannot build build_bench in $build" >&2; exit 1; }
+exe=$build/maker/bench_build.exe
+
+# Under the build's Wine prefix, with a warm wineserver.
+source "$repo/bench/wine-env.sh"
+
+work=$WINEPREFIX/drive_c/bench-build
+win_work='C:\bench-build'
+maker=$work/maker
+src=$work/src
+dst=$work/dst
+trap 'rm -rf "$work"' EXIT
+
+echo "Making the slot trees..."
+rm -rf "$work"
+mkdir -p "$maker" "$src" "$work/pool"
+# The program folder as users get it, beside the maker.
+cp "$build/runtime/installer.exe" "$build/runtime/Autorun.inf" "$maker/"
+cp -r "$build/runtime/Wiz" "$maker/"
+# A pool of files of sizes spread over 8-20 KB, from which every slot tree is made.
+pool_size=13
+for p in $(seq 0 $((pool_size - 1))); do
+    head -c $((min_size + p * (max_size - min_size) / (pool_size - 1))) /dev/urandom >"$work/pool/$p"
+done
+slot_tree=$src/Slot1
+mkdir -p "$slot_tree"
+n=0
+for folder in "" $(seq -f 'Part%g' 1 $subfolders); do
+    mkdir -p "$slot_tree/$folder"
+    for f in $(seq 1 $files_per_folder); do
+        name=file$f.dat
+        [ -n "$folder" ] || [ "$f" -ne 1 ] || name=setup.exe
+        cp "$work/pool/$((n % pool_size))" "$slot_tree/$folder/$name"
+        n=$((n + 1))
+    done
+done
+for slot in $(seq 2 $slots); do
+    cp -r "$slot_tree" "$src/Slot$slot"
+done
+rm -rf "$work/pool"
+file_count=$(find "$slot_tree" -type f | wc -l)
+echo "Slots: $slots trees of $file_count files in $((subfolders + 1)) folders, $(du -sh "$slot_tree" | cut -f1) each ($(du -sh "$src" | cut -f1) in all)"
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Checks that every slot's tree arrived whole under <folder>/Inst0<N>.
+check_slots() {
+    local folder=$1 tool=$2 slot copied
+    for slot in $(seq 1 $slots); do
+        copied=$(find "$folder/Inst0$slot" -type f 2>/dev/null | wc -l)
+        [ "$copied" -eq "$file_count" ] || { echo "$tool: Inst0$slot holds $copied of $file_count files" >&2; exit 1; }
+    done
+}
+
+action_files=()
+for slot in $(seq 1 $slots); do
+    action_files+=("$win_work\\src\\Slot$slot\\setup.exe")
+done
+
+# One Build from a project folder that is not there: prints the time inside, then the process's wall time.
+build_once() {
+    rm -rf "$maker/Demo"
+    sync
+    local start end inside
+    start=$(now_ms)
+    inside=$(wine "$exe" "$win_work\\maker\\" Demo "${action_files[@]}" 2>"$work/err") ||
+        { echo "bench_build failed: $(cat "$work/err")" >&2; exit 1; }
+    end=$(now_ms)
+    check_slots "$maker/Demo" Build
+    echo "$inside $((end - start))"
+}
+
+# The eight folders copied by eight xcopy processes into a target that is not there: the sum of their times.
+xcopy_once() {
+    rm -rf "$dst"
+    mkdir -p "$dst"
+    sync
+    local total=0 slot start end
+    for slot in $(seq 1 $slots); do
+        start=$(now_ms)
+        wine xcopy /E /I /H "$win_work\\src\\Slot$slot" "$win_work\\dst\\Inst0$slot" >/dev/null 2>&1
+        end=$(now_ms)
+        total=$((total + end - start))
+    done
+    check_slots "$dst" xcopy
+    echo $total
+}
+
+wine_start_once() {
+    local start end
+    start=$(now_ms)
+    wine cmd /c exit >/dev/null 2>&1 || true
+    end=$(now_ms)
+    echo $((end - start))
+}
+
+# One warm-up round, which also checks that both do the whole job.
+build_once >/dev/null
+xcopy_once >/dev/null
+
+echo "Timing $runs runs of each..."
+build_inside=""
+build_process=""
+xcopy_total=""
+wine_start=""
+for _ in $(seq 1 "$runs"); do
+    build_once >"$work/result"
+    read -r inside outer <"$work/result"
+    build_inside+="$inside "
+    build_process+="$outer "
+    xcopy_total+="$(xcopy_once) "
+    wine_start+="$(wine_start_once) "
+done
+med() { echo "$1" | tr ' ' '\n' | grep . | median; }
+inside=$(med "$build_inside")
+outer=$(med "$build_process")
+xcopy=$(med "$xcopy_total")
+start=$(med "$wine_start")
+ratio=$(awk -v a="$inside" -v b="$xcopy" 'BEGIN { printf "%.2f", a / b }')
+verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 0.9) ? "goal met" : "GOAL MISSED" }')
+
+echo
+printf '%-44s %8s ms\n' "Build (click to end, inside the process)" "$inside"
+printf '%-44s %8s ms\n' "bench_build process, whole" "$outer"
+printf '%-44s %8s ms\n' "xcopy /E /I /H, $slots processes" "$xcopy"
+printf '%-44s %8s ms\n' "a bare Wine process (cmd /c exit)" "$start"
+echo
+echo "Build / xcopy: $ratio (goal <= 0.9: $verdict)"
