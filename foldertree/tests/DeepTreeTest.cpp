@@ -42,24 +42,9 @@ class TooDeep : public ::testing::Test {
 protected:
     void SetUp() override {
         tree_.MakeFile(L"R\\keep.txt", "keep");
-        std::wstring chain = L"R\\chain";
-        tree_.MakeFolder(chain);
-        std::vector<std::wstring> made;
-        while (made.size() < 1000 &&
-               CreateDirectoryW(Long(tree_.Path(chain + L"\\" + longName)).c_str(), nullptr)) {
-            chain += L"\\" + longName;
-            made.push_back(chain);
-        }
-        ASSERT_GE(made.size(), 2u) << "the platform refused a folder early";
-        ASSERT_LT(made.size(), 1000u) << "found no limit to the path length";
-        tree_.MakeFile(L"R\\graft\\" + longName + L"\\" + longName + L"\\" + longName + L"\\lost.txt");
-        const std::wstring home = Long(tree_.Path(L"R\\graft"));
-        const std::wstring away = Long(tree_.Path(made[made.size() - 2] + L"\\graft"));
-        ASSERT_TRUE(MoveFileW(home.c_str(), away.c_str())) << GetLastError();
-        tree_.OnTeardown([home, away] { MoveFileW(away.c_str(), home.c_str()); });
-        unreachable_ = away + L"\\" + longName + L"\\" + longName;
-        ASSERT_EQ(GetFileAttributesW(unreachable_.c_str()), INVALID_FILE_ATTRIBUTES);
-        refusal_ = GetLastError();
+        const treetest::UnreachableFolder unreachable = treetest::MakeUnreachableFolder(tree_, L"R");
+        unreachable_ = unreachable.path;
+        refusal_ = unreachable.refusal;
     }
 
     TempTree tree_;

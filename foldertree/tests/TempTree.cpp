@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <stdexcept>
+#include <vector>
 
 namespace treetest {
 namespace {
@@ -295,6 +296,33 @@ std::wstring SystemMessage(DWORD error) {
         text.pop_back();
     }
     return text;
+}
+
+UnreachableFolder MakeUnreachableFolder(TempTree& tree, const std::wstring& relative) {
+    const std::wstring name(100, L'n');
+    std::wstring chain = relative + L"\\chain";
+    tree.MakeFolder(chain);
+    std::vector<std::wstring> made;
+    while (made.size() < 1000 && CreateDirectoryW(Long(tree.Path(chain + L"\\" + name)).c_str(), nullptr)) {
+        chain += L"\\" + name;
+        made.push_back(chain);
+    }
+    if (made.size() < 2 || made.size() >= 1000) {
+        throw std::runtime_error("no limit to the path length where one was expected");
+    }
+    tree.MakeFile(relative + L"\\graft\\" + name + L"\\" + name + L"\\" + name + L"\\lost.txt");
+    const std::wstring home = Long(tree.Path(relative + L"\\graft"));
+    const std::wstring away = Long(tree.Path(made[made.size() - 2] + L"\\graft"));
+    if (!MoveFileW(home.c_str(), away.c_str())) {
+        throw std::runtime_error("the tree could not be moved to the end of the chain");
+    }
+    tree.OnTeardown([home, away] { MoveFileW(away.c_str(), home.c_str()); });
+    UnreachableFolder unreachable{away + L"\\" + name + L"\\" + name};
+    if (GetFileAttributesW(unreachable.path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        throw std::runtime_error("the folder at the end of the chain can still be reached");
+    }
+    unreachable.refusal = GetLastError();
+    return unreachable;
 }
 
 } // namespace treetest

@@ -39,6 +39,17 @@ private:
     std::vector<std::function<void()>> teardown_;
 };
 
+// A folder of a tree that the platform cannot enter: a chain of folders is grown under `relative` until
+// the platform refuses the next one, and a small tree made beside it is then moved to the end of the
+// chain. Moved back before the fixture is removed. Raises std::runtime_error when the platform shows no
+// such limit.
+struct UnreachableFolder {
+    std::wstring path;
+    // What the platform said when asked for it.
+    DWORD refusal = 0;
+};
+UnreachableFolder MakeUnreachableFolder(TempTree& tree, const std::wstring& relative);
+
 // Every entry under `folder`, hidden ones included: relative path -> file content, or "<dir>" for a folder.
 // Links to folders show as "<link>" and are not followed.
 std::map<std::wstring, std::string> Snapshot(const std::wstring& folder);

@@ -1,6 +1,9 @@
 // Build: the log of every stage and the disc folder it leaves, across builds.
 #include "maker/tests/MakerFixture.h"
 
+#include "foldertree/tests/TempTree.h"
+#include "ui/StandardError.h"
+
 #include "ui/tests/Printers.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +164,21 @@ TEST_F(BuildTest, AFailedMenuFileWriteEndsTheBuildBeforeAnyCopy) {
     EXPECT_EQ(dialogs.messages[0].text, L"Unable to write to " + menuFile + L".");
     EXPECT_EQ(LogLines().back(), L"Creating LUM File...");
     EXPECT_FALSE(Exists(L"Demo\\Wiz"));
+    EXPECT_TRUE(Program().LogForm.Button1().Enabled());
+}
+
+TEST_F(BuildTest, AFolderThatCannotBeEnteredEndsTheBuildInTheErrorBox) {
+    treetest::TempTree sources;
+    sources.MakeFile(L"R\\setup.exe", "MZ");
+    const treetest::UnreachableFolder unreachable = treetest::MakeUnreachableFolder(sources, L"R");
+    FillSlot(1, L"Deep", L"", sources.Path(L"R\\setup.exe"), true);
+    FillSlot(2, L"Docs", L"", folder.PathOf(L"Sources\\Docs\\readme.txt"), true);
+    Build();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, ui::ErrorBoxText(treetest::SystemMessage(unreachable.refusal)));
+    EXPECT_EQ(dialogs.messages[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(LogLines().back(), L"Creating Buttons Directories...");
+    EXPECT_FALSE(Exists(L"Demo\\Inst02")) << "no slot after the failure runs";
     EXPECT_TRUE(Program().LogForm.Button1().Enabled());
 }
 
