@@ -192,7 +192,8 @@ ui::WindowDescription TTrellisForm::Describe() {
 }
 
 std::wstring TTrellisForm::MenuFilePath() const {
-    return ProjectFolder() + L"\\" + std::wstring(menufile::kMenuFileName);
+    // Without a name the project folder is the program folder, whose backslash is there already.
+    return pathtext::WithTrailingBackslash(ProjectFolder()) + std::wstring(menufile::kMenuFileName);
 }
 
 ui::Edit& TTrellisForm::SlotCaptionEdit(int slot) const {

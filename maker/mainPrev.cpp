@@ -3,6 +3,7 @@
 #include "maker/Program.h"
 #include "maker/main.h"
 
+#include "menufile/PathText.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/StandardError.h"
@@ -24,7 +25,7 @@ void TTrellisForm::Preview1Click(ui::Control& Sender) {
     }
     PreviewProject = ProjectName;
     TMainForm& preview = program_.MainForm;
-    preview.SetMenuFolder(programFolder_ + PreviewProject + L"\\");
+    preview.SetMenuFolder(pathtext::WithTrailingBackslash(programFolder_ + PreviewProject));
     preview.SetRequestOwner(Handle());
     ui::CurrentDialogs().ShowModal(preview, SW_SHOWMAXIMIZED);
 }

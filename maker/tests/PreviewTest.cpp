@@ -93,6 +93,18 @@ TEST_F(PreviewTest, AnUnsavedProjectIsSavedAndBuiltOnlyWhenTheUserAgrees) {
     EXPECT_EQ(LogLines().back(), L" # Done.");
 }
 
+TEST_F(PreviewTest, WithoutANameItShowsTheProgramFoldersOwnMenuWithoutAsking) {
+    folder.WriteMenu(fixture::MenuText({"[Title]", "Caption=Beside the maker", "[ButtonsCaption]",
+                                        "Button1Caption=One", "[ButtonsVisible]", "Button1Visible=True"}));
+    dialogs.openFileAnswers.push_back(L"C:\\x.lum");
+    Command(L"Open1");
+    const Seen seen = Preview();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, L"Beside the maker");
+    EXPECT_TRUE(seen.visible1);
+}
+
 TEST_F(PreviewTest, ALogoOfAnEarlierPreviewDoesNotStay) {
     folder.WriteBitmap(L"Sources\\Logo.bmp", 8, 8, [](int, int) { return RGB(10, 200, 10); });
     NewProject(L"WithLogo");

@@ -207,6 +207,7 @@ TEST_F(ProjectTest, OpenOfAFolderWithoutAMenuFileKeepsTheEditorAndTakesTheName) 
 TEST_F(ProjectTest, OpenOfAFileInARootFolderLeavesNoProjectToSave) {
     TypeDemoProject(L"Demo");
     OpenProject(L"C:\\x.lum");
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Editor().ProjectName, L"");
     EXPECT_TRUE(Editor().Panel1().Enabled());
     const std::size_t promptsBefore = dialogs.modalCaptions.size();
@@ -214,6 +215,13 @@ TEST_F(ProjectTest, OpenOfAFileInARootFolderLeavesNoProjectToSave) {
     Command(L"Save1");
     EXPECT_EQ(dialogs.modalCaptions.size(), promptsBefore);
     EXPECT_FALSE(IsWindowVisible(Program().LogForm.Handle()));
+}
+
+TEST_F(ProjectTest, WithoutANameTheProgramFoldersOwnMenuFileIsTheOneRead) {
+    folder.WriteMenu(kDemoFile);
+    OpenProject(L"C:\\x.lum");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Editor().TitleEdit().Text(), kShalom + L" Demo");
 }
 
 TEST_F(ProjectTest, OpenCancelledChangesNothing) {
