@@ -7,24 +7,6 @@
 
 #include <windows.h>
 
-namespace {
-
-DWORD Attributes(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str());
-}
-
-bool IsFolder(const std::wstring& path) {
-    const DWORD attributes = Attributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool IsFile(const std::wstring& path) {
-    const DWORD attributes = Attributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-} // namespace
-
 void TTrellisForm::BuildProject(ui::Control&) {
     if (ProjectName.empty()) {
         return;
@@ -43,7 +25,7 @@ void TTrellisForm::CopyBuildFiles() {
 
     log.AddLogLine(L".");
     log.AddLogLine(L"Copying common files...");
-    if (IsFolder(programFolder_ + L"Wiz")) {
+    if (FolderExists(programFolder_ + L"Wiz")) {
         foldertree::CopyTree(programFolder_ + L"Wiz", project + L"Wiz", true);
         log.AddLogLine(L" # Done.");
     } else {
@@ -54,7 +36,7 @@ void TTrellisForm::CopyBuildFiles() {
     log.AddLogLine(L"Copying Logo file...");
     if (!LogoFile.empty()) {
         const std::wstring logoFolder = project + L"InstDemo\\";
-        if (!IsFolder(logoFolder)) {
+        if (!FolderExists(logoFolder)) {
             CreateDirectoryW(logoFolder.c_str(), nullptr);
         }
         // An earlier build's logo of the same name stays.
@@ -78,7 +60,7 @@ void TTrellisForm::CopyBuildFiles() {
         log.AddLogLine(L".");
         log.AddLogLine(file.heading);
         const std::wstring source = programFolder_ + file.name;
-        if (IsFile(source)) {
+        if (FileExists(source)) {
             CopyFileW(source.c_str(), (project + file.name).c_str(), FALSE);
             log.AddLogLine(L" # Done.");
         } else {
@@ -99,7 +81,7 @@ void TTrellisForm::CopyBuildFiles() {
             continue;
         }
         const std::wstring source = pathtext::FolderPart(action);
-        if (IsFolder(source)) {
+        if (FolderExists(source)) {
             foldertree::CopyTree(source, target, true);
         } else {
             log.AddLogLine(L"   ** Wanrning Folder :" + source + L"Does not Exists!");

@@ -216,21 +216,12 @@ void TTrellisForm::FormShow(ui::Control&) {
     DisableEditor();
 }
 
-void TTrellisForm::EnableEditor() {
+void TTrellisForm::SetEditorEnabled(bool enabled) {
     for (const wchar_t* name : {L"Panel1", L"Button9", L"Button10", L"Button11"}) {
-        Find(name)->SetEnabled(true);
+        Find(name)->SetEnabled(enabled);
     }
     for (const wchar_t* name : {L"Options1", L"Preview1", L"Installs1", L"Build1"}) {
-        MenuItem(name).SetEnabled(true);
-    }
-}
-
-void TTrellisForm::DisableEditor() {
-    for (const wchar_t* name : {L"Panel1", L"Button9", L"Button10", L"Button11"}) {
-        Find(name)->SetEnabled(false);
-    }
-    for (const wchar_t* name : {L"Options1", L"Preview1", L"Installs1", L"Build1"}) {
-        MenuItem(name).SetEnabled(false);
+        MenuItem(name).SetEnabled(enabled);
     }
 }
 

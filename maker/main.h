@@ -66,8 +66,8 @@ public:
     void InsertFromInstalls1Click(ui::Control& Sender);
 
     // Operations.
-    void EnableEditor();
-    void DisableEditor();
+    void EnableEditor() { SetEditorEnabled(true); }
+    void DisableEditor() { SetEditorEnabled(false); }
     void TakeTheIndex(const ui::Control& Sender);
     // Sets ProjectName; true when no folder of that name is in the program folder.
     bool SetProjectName(const std::wstring& name);
@@ -79,6 +79,7 @@ public:
 
 private:
     ui::WindowDescription Describe();
+    void SetEditorEnabled(bool enabled);
     // The five copy stages of Build.
     void CopyBuildFiles();
     // Shows the catalog window and, after "Assign", fills consecutive slots from `firstSlot` with its
@@ -94,8 +95,9 @@ private:
     bool refused_ = false;
 };
 
-// Whether `path` is an existing folder (a plain file of that name is not).
+// Whether `path` is an existing folder (a plain file of that name is not), or an existing file.
 bool FolderExists(const std::wstring& path);
+bool FileExists(const std::wstring& path);
 
 // Empties and shows the log with its "Close" disabled for the work of a Save or Build, and enables
 // "Close" again when the work ends, however it ends.

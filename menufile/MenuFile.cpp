@@ -4,9 +4,6 @@
 #include "menufile/ProfileFile.h"
 #include "menufile/UnencodableText.h"
 #include "menufile/WholeFile.h"
-#include "menufile/Windows1255.h"
-
-#include <algorithm>
 
 #include <vector>
 
@@ -99,43 +96,30 @@ std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath) {
 }
 
 namespace {
-[[noreturn]] void RefuseField(const FieldWrite& write, const UnencodableText& refused) {
-    throw UnsavableMenuValue(write.field, L"The " + write.field + L" holds " +
-                                              UnencodableText::DescribeCharacter(refused.Character()) +
-                                              L", which the menu file cannot store");
+// The writes of `menu` into `profile`; a value it cannot hold throws UnsavableMenuValue naming the field.
+void WriteMenu(profile::ProfileFile& profile, const Menu& menu) {
+    for (const FieldWrite& write : MenuWrites(menu)) {
+        try {
+            profile.WriteString(write.entry.section, write.entry.key, write.entry.value);
+        } catch (const UnencodableText& refused) {
+            throw UnsavableMenuValue(write.field,
+                                     L"The " + write.field + L" holds " +
+                                         UnencodableText::DescribeCharacter(refused.Character()) +
+                                         L", which the menu file cannot store");
+        }
+    }
 }
 } // namespace
 
 void WriteMenuFile(const std::wstring& file, const Menu& menu) {
     profile::ProfileFile profile = profile::ProfileFile::LoadForWriting(file);
-    for (const FieldWrite& write : MenuWrites(menu)) {
-        try {
-            profile.WriteString(write.entry.section, write.entry.key, write.entry.value);
-        } catch (const UnencodableText& refused) {
-            RefuseField(write, refused);
-        }
-    }
+    WriteMenu(profile, menu);
     profile.Save();
 }
 
 void CheckMenuValues(const Menu& menu) {
-    for (const FieldWrite& write : MenuWrites(menu)) {
-        const std::wstring& value = write.entry.value;
-        const std::size_t lineBreak = value.find_first_of(std::wstring_view(L"\r\n\0", 3));
-        const std::size_t unencodable = windows1255::FindUnencodable(value);
-        const std::size_t first = std::min(lineBreak, unencodable);
-        if (first == std::wstring::npos) {
-            continue;
-        }
-        try {
-            if (first == lineBreak) {
-                throw UnencodableText(first, static_cast<char32_t>(value[first]));
-            }
-            windows1255::Encode(value);
-        } catch (const UnencodableText& refused) {
-            RefuseField(write, refused);
-        }
-    }
+    profile::ProfileFile blank = profile::ProfileFile::Blank();
+    WriteMenu(blank, menu);
 }
 
 Menu ReadRuntimeMenu(const std::wstring& file) {

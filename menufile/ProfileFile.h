@@ -20,6 +20,10 @@ public:
     // wholefile::WriteFailure, since it could not be written either.
     static ProfileFile LoadForWriting(const std::wstring& file);
 
+    // A new windows-1255 file that is on no disk: for checking what a write would refuse. Saving it
+    // fails with wholefile::WriteFailure.
+    static ProfileFile Blank() { return ProfileFile({}, false, {}, {}); }
+
     bool Exists() const noexcept { return exists_; }
 
     // The value, or the default when the section or the key is missing.

@@ -358,6 +358,18 @@ LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
 
+const wchar_t* Control::RegisterOwnClass(const wchar_t* name, UINT style) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = style;
+    windowClass.lpfnWndProc = &Control::OwnWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+    return name;
+}
+
 LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
     return subclassed_ ? DefSubclassProc(window_, message, wParam, lParam)
                        : DefWindowProcW(window_, message, wParam, lParam);

@@ -112,6 +112,9 @@ protected:
 
     void SetFontFrom(HFONT font, FontDescription description);
 
+    // Registers one of our own window classes, whose procedure is OwnWindowProc; gives `name`. Called once
+    // per class.
+    static const wchar_t* RegisterOwnClass(const wchar_t* name, UINT style);
     // The window procedure of our own window classes.
     static LRESULT CALLBACK OwnWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

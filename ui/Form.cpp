@@ -35,17 +35,7 @@ Form::~Form() {
 }
 
 const wchar_t* Form::RegisterWindowClass() {
-    static const wchar_t* const name = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &Control::OwnWindowProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = L"UiForm";
-        RegisterClassExW(&windowClass);
-        return L"UiForm";
-    }();
+    static const wchar_t* const name = RegisterOwnClass(L"UiForm", CS_DBLCLKS);
     return name;
 }
 

@@ -6,23 +6,7 @@
 namespace ui {
 
 Label::Label(Form& form, Control& parent, const ControlDescription& description)
-    : Control(form, &parent, description) {
-    // Owner-drawn, so that every way the STATIC class repaints comes back to OnDrawItem.
-    CreateStandard(L"STATIC", ChildStyle() | SS_OWNERDRAW, ChildExStyle());
-}
-
-LRESULT Label::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SIZE:
-        InvalidateRect(Handle(), nullptr, FALSE);
-        break;
-    default:
-        break;
-    }
-    return Control::OnMessage(message, wParam, lParam);
-}
+    : OwnerDrawnStatic(form, parent, description) {}
 
 void Label::OnDrawItem(const DRAWITEMSTRUCT& item) {
     RECT client{};

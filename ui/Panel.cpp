@@ -25,17 +25,7 @@ Panel::Panel(Form& form, Control& parent, const ControlDescription& description)
 }
 
 const wchar_t* Panel::RegisterWindowClass() {
-    static const wchar_t* const name = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = &Control::OwnWindowProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = L"UiPanel";
-        RegisterClassExW(&windowClass);
-        return L"UiPanel";
-    }();
+    static const wchar_t* const name = RegisterOwnClass(L"UiPanel", CS_HREDRAW | CS_VREDRAW);
     return name;
 }
 

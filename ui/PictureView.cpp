@@ -8,26 +8,11 @@
 namespace ui {
 
 PictureView::PictureView(Form& form, Control& parent, const ControlDescription& description)
-    : Control(form, &parent, description) {
-    CreateStandard(L"STATIC", ChildStyle() | SS_OWNERDRAW, ChildExStyle());
-}
+    : OwnerDrawnStatic(form, parent, description) {}
 
 void PictureView::SetPicture(Picture picture) {
     picture_ = std::move(picture);
     InvalidateRect(Handle(), nullptr, FALSE);
-}
-
-LRESULT PictureView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SIZE:
-        InvalidateRect(Handle(), nullptr, FALSE);
-        break;
-    default:
-        break;
-    }
-    return Control::OnMessage(message, wParam, lParam);
 }
 
 void PictureView::OnDrawItem(const DRAWITEMSTRUCT& item) {

@@ -1,12 +1,12 @@
 #pragma once
 // A picture centred at its own size, never stretched, clipped when larger; around it (and when there is
 // no picture) the parent shows through.
-#include "ui/Control.h"
+#include "ui/OwnerDrawnStatic.h"
 #include "ui/Picture.h"
 
 namespace ui {
 
-class PictureView : public Control {
+class PictureView : public OwnerDrawnStatic {
 public:
     PictureView(Form& form, Control& parent, const ControlDescription& description);
 
@@ -14,7 +14,6 @@ public:
     const Picture& CurrentPicture() const noexcept { return picture_; }
 
 protected:
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
 private:

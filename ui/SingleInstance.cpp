@@ -92,4 +92,10 @@ bool SingleInstanceGuard::GreetRunningCopy(ApplicationWindow& own, const std::ws
     return true;
 }
 
+void SingleInstanceGuard::EndIfLaterCopy(ApplicationWindow& own, const std::wstring& title) const {
+    if (GreetRunningCopy(own, title)) {
+        ExitProcess(0);
+    }
+}
+
 } // namespace ui

@@ -40,6 +40,9 @@ public:
     // caller then ends. Does nothing in the first copy.
     bool GreetRunningCopy(ApplicationWindow& own, const std::wstring& title) const;
 
+    // GreetRunningCopy, then in a later copy the end of the process with exit code 0, never returning.
+    void EndIfLaterCopy(ApplicationWindow& own, const std::wstring& title) const;
+
 private:
     HANDLE mutex_ = nullptr;
     bool firstCopy_ = true;

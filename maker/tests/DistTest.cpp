@@ -1,6 +1,7 @@
 // The program folder users get: everything beside Trellis.exe that a first disc needs, and the sample
 // project, which opens and previews as it is.
 #include "maker/Program.h"
+#include "runtime/process_tests/ProcessHarness.h"
 #include "ui/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,9 @@
 
 namespace {
 
-// The folder as the build names it, as Windows sees it under Wine (drive Z: is the Unix root).
+// The folder as the build names it, as Windows sees it under Wine.
 std::wstring DistFolder() {
-    std::wstring text(DIST_FOLDER, DIST_FOLDER + std::char_traits<char>::length(DIST_FOLDER));
-    for (wchar_t& c : text) {
-        c = c == L'/' ? L'\\' : c;
-    }
-    return (text.front() == L'\\' ? L"Z:" : L"") + text + L"\\";
+    return harness::BuiltFile(DIST_FOLDER).wstring() + L"\\";
 }
 
 bool IsFile(const std::wstring& path) {
