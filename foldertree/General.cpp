@@ -49,7 +49,7 @@ void CreateFolderWithParents(const std::wstring& folder) {
 
 } // namespace
 
-bool DeleteTree(const std::wstring& root) {
+bool DeleteTree(const std::wstring& root, TreeFailures*) {
     const std::wstring rootPath = PlatformPath(root);
     if (!IsExistingFolder(rootPath)) {
         return false;
@@ -70,7 +70,8 @@ bool DeleteTree(const std::wstring& root) {
     return true;
 }
 
-bool CopyTree(const std::wstring& source, const std::wstring& target, bool clearFirst) {
+bool CopyTree(const std::wstring& source, const std::wstring& target, bool clearFirst,
+              TreeFailures* failures) {
     const std::wstring sourcePath = PlatformPath(source);
     if (!IsExistingFolder(sourcePath)) {
         return false;
@@ -95,8 +96,12 @@ bool CopyTree(const std::wstring& source, const std::wstring& target, bool clear
         const std::wstring& targetFolder = lists.TargetPaths[i];
         CreateFolderWithParents(targetFolder);
         for (const ListedFile& file : files) {
-            CopyFileW(JoinName(lists.SourcePaths[i], file.name).c_str(),
-                      JoinName(targetFolder, file.name).c_str(), FALSE);
+            if (!CopyFileW(JoinName(lists.SourcePaths[i], file.name).c_str(),
+                           JoinName(targetFolder, file.name).c_str(), FALSE) &&
+                failures) {
+                failures->push_back(
+                    {JoinName(lists.SourceList[i], file.name), PlatformFailure(GetLastError()).Text()});
+            }
         }
     }
     return true;

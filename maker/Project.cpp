@@ -78,6 +78,7 @@ void TTrellisForm::AskForProjectName(const std::wstring& caption) {
     }
     if (SetProjectName(name)) {
         refused_ = false;
+        MarkSaved();
         EnableEditor();
     } else {
         refused_ = true;
@@ -106,9 +107,15 @@ void TTrellisForm::Open1Click(ui::Control&) {
     if (!dialog.Execute(Handle())) {
         return;
     }
-    ProjectName = ProjectNameFromOpenedFile(dialog.FileName);
+    const std::wstring name = ProjectNameFromOpenedFile(dialog.FileName);
+    // Read before anything changes: a menu file that cannot be read leaves the editor as it was.
+    const std::optional<menufile::Menu> menu = menufile::ReadMakerMenu(MenuFilePathOf(name));
+    ProjectName = name;
     refused_ = false;
-    LoadProject();
+    if (menu) {
+        ShowMenu(*menu);
+    }
+    MarkSaved();
     EnableEditor();
 }
 
@@ -123,35 +130,66 @@ bool TTrellisForm::MayReplaceRefusedProject() {
                                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-namespace {
-menufile::Menu MenuFromEditor(const TTrellisForm& editor) {
+menufile::Menu TTrellisForm::EditorMenu() const {
     menufile::Menu menu;
-    menu.title = editor.TitleEdit().Text();
-    menu.logoPath = editor.LogoFile;
-    for (int slot = 1; slot <= TTrellisForm::kSlotCount; ++slot) {
+    menu.title = TitleEdit().Text();
+    menu.logoPath = LogoFile;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
         menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
-        entry.caption = editor.SlotCaptionEdit(slot).Text();
-        entry.description = editor.SlotDescriptionEdit(slot).Text();
-        entry.actionPath = editor.SlotActionButton(slot).Hint();
-        entry.visible = editor.SlotVisibleBox(slot).Checked();
+        entry.caption = SlotCaptionEdit(slot).Text();
+        entry.description = SlotDescriptionEdit(slot).Text();
+        entry.actionPath = SlotActionButton(slot).Hint();
+        entry.visible = SlotVisibleBox(slot).Checked();
     }
     return menu;
 }
-} // namespace
+
+void TTrellisForm::MarkSaved() {
+    savedMenu_ = EditorMenu();
+}
+
+bool TTrellisForm::Modified() const {
+    return !ProjectName.empty() && EditorMenu() != savedMenu_;
+}
+
+bool TTrellisForm::FormCloseQuery() {
+    if (!Modified()) {
+        return true;
+    }
+    const int answer =
+        ui::CurrentDialogs().ShowMessage(Handle(), L"Save changes to " + ProjectName + L"?",
+                                         ui::ApplicationTitle(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO) {
+        return true;
+    }
+    if (answer != IDYES) {
+        return false;
+    }
+    SaveProject(*this);
+    // A save that was declined or failed keeps the editor open with the edits.
+    return !Modified();
+}
+
+bool TTrellisForm::ReadyToSave() {
+    if (ProjectName.empty() || !MayReplaceRefusedProject()) {
+        return false;
+    }
+    // Text the file cannot hold is named before the log opens or anything is made.
+    menufile::CheckMenuValues(EditorMenu());
+    return true;
+}
 
 void TTrellisForm::SaveProject(ui::Control&) {
-    if (ProjectName.empty() || !MayReplaceRefusedProject()) {
+    if (!ReadyToSave()) {
         return;
     }
-    // Text the file cannot hold is named before the log opens.
-    menufile::CheckMenuValues(MenuFromEditor(*this));
     LogWork work(program_.LogForm);
     SaveMenuFile();
 }
 
 void TTrellisForm::SaveMenuFile() {
     TLogForm& log = program_.LogForm;
-    const menufile::Menu menu = MenuFromEditor(*this);
+    const menufile::Menu menu = EditorMenu();
     // Text the file cannot hold stops the save before anything, the folder included, is made.
     menufile::CheckMenuValues(menu);
     log.AddLogLine(L"Creating Project Directory...");
@@ -163,19 +201,22 @@ void TTrellisForm::SaveMenuFile() {
     log.AddLogLine(L".");
     log.AddLogLine(L"Creating LUM File...");
     menufile::WriteMenuFile(MenuFilePath(), menu);
+    savedMenu_ = menu;
     log.AddLogLine(L" # LUM file Created.");
 }
 
 void TTrellisForm::LoadProject() {
-    const std::optional<menufile::Menu> menu = menufile::ReadMakerMenu(MenuFilePath());
-    if (!menu) {
-        return;
+    if (const std::optional<menufile::Menu> menu = menufile::ReadMakerMenu(MenuFilePath())) {
+        ShowMenu(*menu);
     }
-    TitleEdit().SetText(menu->title);
-    LogoFile = menu->logoPath;
-    program_.OptionsForm.DemoFileEdit().SetText(menu->logoPath);
+}
+
+void TTrellisForm::ShowMenu(const menufile::Menu& menu) {
+    TitleEdit().SetText(menu.title);
+    LogoFile = menu.logoPath;
+    program_.OptionsForm.DemoFileEdit().SetText(menu.logoPath);
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        const menufile::MenuSlot& entry = menu->slots[static_cast<std::size_t>(slot - 1)];
+        const menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
         SlotCaptionEdit(slot).SetText(entry.caption);
         SlotDescriptionEdit(slot).SetText(entry.description);
         SlotActionButton(slot).SetHint(entry.actionPath);

@@ -127,7 +127,8 @@ ui::WindowDescription TTrellisForm::Describe() {
                                   {.name = L"ClearButton1",
                                    .caption = L"Clear Button",
                                    .onClick = handler(&TTrellisForm::ClearButton1Click)}}}},
-        .onShow = handler(&TTrellisForm::FormShow)};
+        .onShow = handler(&TTrellisForm::FormShow),
+        .onCloseQuery = [this] { return FormCloseQuery(); }};
 
     auto& controls = window.controls;
     controls.push_back(CommandButton(L"Button12", 0, 95, L"Exit", 2, handler(&TTrellisForm::Button12Click)));
@@ -192,8 +193,12 @@ ui::WindowDescription TTrellisForm::Describe() {
 }
 
 std::wstring TTrellisForm::MenuFilePath() const {
+    return MenuFilePathOf(ProjectName);
+}
+
+std::wstring TTrellisForm::MenuFilePathOf(const std::wstring& name) const {
     // Without a name the project folder is the program folder, whose backslash is there already.
-    return pathtext::WithTrailingBackslash(ProjectFolder()) + std::wstring(menufile::kMenuFileName);
+    return pathtext::WithTrailingBackslash(programFolder_ + name) + std::wstring(menufile::kMenuFileName);
 }
 
 ui::Edit& TTrellisForm::SlotCaptionEdit(int slot) const {

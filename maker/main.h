@@ -1,6 +1,7 @@
 #pragma once
 // The editor window: the menu title and eight slot rows, whose controls hold the project's data, the
 // buttons and menus of the maker's commands, and those commands.
+#include "menufile/MenuFile.h"
 #include "ui/CheckBox.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
@@ -38,6 +39,12 @@ public:
     // The project folder, without a trailing backslash, and its menu file.
     std::wstring ProjectFolder() const { return programFolder_ + ProjectName; }
     std::wstring MenuFilePath() const;
+    // The menu file of the project `name`.
+    std::wstring MenuFilePathOf(const std::wstring& name) const;
+    // The project as the editor shows it now.
+    menufile::Menu EditorMenu() const;
+    // Whether the editor holds changes since the project was last opened, made or saved.
+    bool Modified() const;
 
     // The controls the commands work with; per-slot controls are found by composing their names.
     ui::Panel& Panel1() const { return Get<ui::Panel>(L"Panel1"); }
@@ -64,6 +71,8 @@ public:
     void Preview1Click(ui::Control& Sender);
     void Installs1Click(ui::Control& Sender);
     void InsertFromInstalls1Click(ui::Control& Sender);
+    // Before the editor closes: unsaved changes are offered for saving; false keeps it open.
+    bool FormCloseQuery();
 
     // Operations.
     void EnableEditor() { SetEditorEnabled(true); }
@@ -76,6 +85,8 @@ public:
     void SaveMenuFile();
     // Reads the project's menu file into the editor; nothing changes when there is none.
     void LoadProject();
+    // Shows `menu` in the editor's fields.
+    void ShowMenu(const menufile::Menu& menu);
 
 private:
     ui::WindowDescription Describe();
@@ -88,11 +99,18 @@ private:
     void AskForProjectName(const std::wstring& caption);
     // Whether a Save may write now: after a refused name it asks first, the project being someone's own.
     bool MayReplaceRefusedProject();
+    // Whether a command that saves may go on: there is a project, a refused one may be replaced, and
+    // every value fits the menu file (a value that does not is named in a Failure).
+    bool ReadyToSave();
+    // Takes the editor's content as what the project file now holds.
+    void MarkSaved();
 
     TrellisProgram& program_;
     std::wstring programFolder_;
     // The last name given was refused: its folder holds another project.
     bool refused_ = false;
+    // The editor's content when the project was last opened, made or saved.
+    menufile::Menu savedMenu_;
 };
 
 // Whether `path` is an existing folder (a plain file of that name is not), or an existing file.

@@ -6,7 +6,6 @@
 #include "menufile/PathText.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
-#include "ui/StandardError.h"
 
 #include <windows.h>
 
@@ -18,10 +17,12 @@ void TTrellisForm::Preview1Click(ui::Control& Sender) {
         if (answer != IDYES) {
             return;
         }
-        // Each runs through the standard error box on its own: a failed save still lets the build and the
-        // preview go on, as their outcome is not looked at.
-        ui::RunHandler(Handle(), [&] { SaveProject(Sender); });
-        ui::RunHandler(Handle(), [&] { BuildProject(Sender); });
+        // A save or build that fails ends here, in the one error box, with no preview of a missing disc.
+        // The build saves first, as Save would.
+        BuildProject(Sender);
+        if (!FolderExists(ProjectFolder())) {
+            return;
+        }
     }
     PreviewProject = ProjectName;
     TMainForm& preview = program_.MainForm;

@@ -21,12 +21,16 @@ struct MenuSlot {
     // ignores it and writes ActionOnDisc of actionPath.
     std::wstring actionOnDisc;
     bool visible = false;
+
+    bool operator==(const MenuSlot&) const = default;
 };
 
 struct Menu {
     std::wstring title;
     std::wstring logoPath; // DemoFileName
     std::array<MenuSlot, kSlotCount> slots;
+
+    bool operator==(const Menu&) const = default;
 };
 
 // "Inst0<N>\" and the file-name part of the action path (slot numbers 1 to 8).

@@ -46,6 +46,7 @@ void Form::Build(const WindowDescription& description) {
     rightToLeft_ = description.rightToLeft;
     destroyOnClose_ = description.destroyOnClose;
     onShow_ = description.onShow;
+    onCloseQuery_ = description.onCloseQuery;
     description_.caption = description.caption;
     description_.colour = description.colour;
     placement_ = description.placement;
@@ -398,6 +399,14 @@ void Form::Hide() {
 
 void Form::CloseNow() {
     closePending_ = false;
+    if (onCloseQuery_ && DeliversEvents()) {
+        bool mayClose = false;
+        RunHandler(Handle(), [&] { mayClose = onCloseQuery_(); });
+        if (!mayClose) {
+            modalResult_ = 0;
+            return;
+        }
+    }
     if (onClosed_ && DeliversEvents()) {
         RunHandler(Handle(), onClosed_);
     }

@@ -115,6 +115,7 @@ private:
     HWND lastFocus_ = nullptr;
     int modalResult_ = 0;
     Handler onShow_;
+    std::function<bool()> onCloseQuery_;
     std::function<void()> onClosed_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<std::pair<FontDescription, ui::FontHandle>> fonts_;

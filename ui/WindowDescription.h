@@ -160,6 +160,9 @@ struct WindowDescription {
     std::vector<MenuItemDescription> mainMenu{};
     std::vector<PopupMenuDescription> popupMenus{};
     Handler onShow{};
+    // Asked before every close (Close, the close box, Alt+F4); false keeps the window open, and so does a
+    // failure in it.
+    std::function<bool()> onCloseQuery{};
 };
 
 } // namespace ui

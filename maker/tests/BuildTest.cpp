@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,14 +112,19 @@ TEST_F(BuildTest, WhatLaterBuildsKeepAndRemove) {
 
     EXPECT_FALSE(Exists(L"Demo\\Inst03"));
     EXPECT_EQ(ReadBytes(L"Demo\\Inst04\\setup.exe"), "MZ setup");
-    EXPECT_EQ(ReadBytes(L"Demo\\InstDemo\\Logo.bmp"), "first logo");
+    EXPECT_EQ(ReadBytes(L"Demo\\InstDemo\\Logo.bmp"), "second logo") << "a changed picture reaches the disc";
     EXPECT_EQ(ReadBytes(L"Demo\\Autorun.inf"), "[autorun]\r\n");
     const std::vector<std::wstring> lines = CopyLines();
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[4], L"Copying Logo file...");
-    EXPECT_EQ(lines[5], L" # Warning: Selected demo directory does not exists!");
+    EXPECT_EQ(lines[5], L" # Done.");
     EXPECT_EQ(lines.back(), L" # Done.");
     EXPECT_EQ(lines[lines.size() - 2], L"Creating Buttons Directories...") << "no line for the unticked slot";
+
+    // Unchanged, the disc's copy is already right.
+    Build();
+    EXPECT_EQ(CopyLines()[5], L" # Done.");
+    EXPECT_EQ(ReadBytes(L"Demo\\InstDemo\\Logo.bmp"), "second logo");
 }
 
 TEST_F(BuildTest, ALogoOfAnotherNameJoinsTheFirst) {
@@ -132,18 +139,92 @@ TEST_F(BuildTest, ALogoOfAnotherNameJoinsTheFirst) {
     EXPECT_EQ(TreeOf(L"Demo\\InstDemo"), (std::vector<std::wstring>{L"Logo.bmp", L"Other.bmp"}));
 }
 
-TEST_F(BuildTest, ASlotWhoseFileLiesInItsOwnTargetIsRemovedAndWarned) {
-    FillSlot(5, L"Five", L"", folder.PathOf(L"Sources\\Docs\\readme.txt"), true);
+// A slot's file chosen inside the project (from an earlier build's copy, say): no source is ever lost,
+// and the disc comes out right or the slot is refused in a line that names it.
+struct SourceInProjectCase {
+    const char* name;
+    // Slot 2's action file, relative to the program folder, chosen after a first build.
+    const wchar_t* action;
+    // Files that must still hold their bytes afterwards, relative to the program folder.
+    std::vector<std::pair<std::wstring, std::string>> kept;
+    // The slot stage's lines between its heading and " # Done.".
+    std::vector<std::wstring> lines;
+};
+
+class SourceInProjectTest : public BuildTest, public ::testing::WithParamInterface<SourceInProjectCase> {};
+
+TEST_P(SourceInProjectTest, NoSourceIsLost) {
+    const SourceInProjectCase& c = GetParam();
+    folder.WriteFile(L"Sources\\Two\\two.exe", "MZ two");
+    FillSlot(1, L"App", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    FillSlot(2, L"Two", L"", folder.PathOf(L"Sources\\Two\\two.exe"), true);
     Build();
-    ASSERT_TRUE(Exists(L"Demo\\Inst05\\readme.txt"));
-    dialogs.openFileAnswers.push_back(folder.PathOf(L"Demo\\Inst05\\readme.txt"));
-    Editor().SlotActionButton(5).Click();
+    folder.WriteFile(L"Demo\\Inst02\\Deep\\deep.exe", "MZ deep");
+    folder.WriteFile(L"Demo\\own.exe", "MZ own");
+    dialogs.openFileAnswers.push_back(folder.PathOf(c.action));
+    Editor().SlotActionButton(2).Click();
     Build();
-    EXPECT_FALSE(Exists(L"Demo\\Inst05"));
-    const std::vector<std::wstring> lines = CopyLines();
+    Build(); // and again: nothing grows or goes
+
+    for (const auto& [file, bytes] : c.kept) {
+        EXPECT_EQ(ReadBytes(file), bytes) << std::string(file.begin(), file.end());
+    }
+    std::vector<std::wstring> lines = CopyLines();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2],
-              L"   ** Wanrning Folder :" + folder.PathOf(L"Demo\\Inst05\\") + L"Does not Exists!");
+    const auto heading = std::find(lines.begin(), lines.end(), L"Creating Buttons Directories...");
+    ASSERT_NE(heading, lines.end());
+    std::vector<std::wstring> expected = c.lines;
+    for (std::wstring& line : expected) {
+        if (const std::size_t at = line.find(L"%PROJECT%"); at != std::wstring::npos) {
+            line.replace(at, 9, folder.PathOf(L"Demo\\"));
+        }
+    }
+    EXPECT_EQ(std::vector<std::wstring>(heading + 1, lines.end() - 1), expected);
+    EXPECT_EQ(lines.back(), L" # Done.");
+    EXPECT_EQ(ReadBytes(L"Demo\\Inst01\\setup.exe"), "MZ setup") << "the other slot is built as ever";
+    EXPECT_FALSE(Exists(L"Demo\\Inst02\\Inst01")) << "the project is never copied into itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Build, SourceInProjectTest,
+    ::testing::Values(
+        SourceInProjectCase{
+            "OwnFolder",
+            L"Demo\\Inst02\\two.exe",
+            {{L"Demo\\Inst02\\two.exe", "MZ two"}, {L"Demo\\Inst02\\Deep\\deep.exe", "MZ deep"}},
+            {}},
+        SourceInProjectCase{
+            "AnotherSlotsFolder",
+            L"Demo\\Inst01\\setup.exe",
+            {{L"Demo\\Inst01\\setup.exe", "MZ setup"},
+             {L"Demo\\Inst02\\setup.exe", "MZ setup"},
+             {L"Demo\\Inst02\\Data\\data.bin", "data"}},
+            {L"   ** Inst01 holds the file of slot 2, so it was updated without being emptied "
+             L"first."}},
+        SourceInProjectCase{
+            "ASubFolderOfItsOwn",
+            L"Demo\\Inst02\\Deep\\deep.exe",
+            {{L"Demo\\Inst02\\Deep\\deep.exe", "MZ deep"}, {L"Demo\\Inst02\\two.exe", "MZ two"}},
+            {L"   ** Slot 2 was not copied: its folder %PROJECT%Inst02\\Deep\\ lies inside Inst02, "
+             L"which it would replace. Keep the slot's files in a folder outside the project."}},
+        SourceInProjectCase{
+            "TheProjectFolder",
+            L"Demo\\own.exe",
+            {{L"Demo\\own.exe", "MZ own"}, {L"Demo\\Inst02\\two.exe", "MZ two"}},
+            {L"   ** Slot 2 was not copied: its folder %PROJECT% holds the project folder, which "
+             L"would be copied into itself. Keep the slot's files in a folder of their own."}}),
+    [](const ::testing::TestParamInfo<SourceInProjectCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BuildTest, TwoSlotsSharingOneSourceFolderBothGetIt) {
+    FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    FillSlot(2, L"Data", L"", folder.PathOf(L"Sources\\App\\Data\\..\\setup.exe"), true);
+    FillSlot(3, L"Again", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    Build();
+    for (const wchar_t* slot : {L"Inst01", L"Inst02", L"Inst03"}) {
+        EXPECT_EQ(ReadBytes(std::wstring(L"Demo\\") + slot + L"\\Data\\data.bin"), "data") << slot;
+    }
+    EXPECT_EQ(ReadBytes(L"Sources\\App\\setup.exe"), "MZ setup");
+    EXPECT_EQ(CopyLines().back(), L" # Done.");
 }
 
 TEST_F(BuildTest, AVisibleSlotWithoutACaptionIsCopiedAllTheSame) {
@@ -180,6 +261,59 @@ TEST_F(BuildTest, AFolderThatCannotBeEnteredEndsTheBuildInTheErrorBox) {
     EXPECT_EQ(LogLines().back(), L"Creating Buttons Directories...");
     EXPECT_FALSE(Exists(L"Demo\\Inst02")) << "no slot after the failure runs";
     EXPECT_TRUE(Program().LogForm.Button1().Enabled());
+}
+
+TEST_F(BuildTest, TextTheMenuFileCannotHoldStopsTheBuildBeforeTheLogOpens) {
+    FillSlot(1, L"Setup", L"\u4E2D", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    Build();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find(L"description of slot 1"), std::wstring::npos);
+    EXPECT_FALSE(IsWindowVisible(Program().LogForm.Handle()));
+    EXPECT_FALSE(Exists(L"Demo"));
+}
+
+// A copy that fails is never reported as done: each failed file is named with the platform's reason, and
+// the log ends saying the disc is incomplete.
+TEST_F(BuildTest, FailedCopiesAreNamedAndTheDiscIsReportedIncomplete) {
+    FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    Build();
+    ASSERT_EQ(CopyLines().back(), L" # Done.");
+    // A menu still running from the project holds installer.exe; something holds a slot's file.
+    const auto hold = [&](const wchar_t* file) {
+        return CreateFileW(folder.PathOf(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE installer = hold(L"Demo\\installer.exe");
+    const HANDLE setup = hold(L"Demo\\Inst01\\setup.exe");
+    ASSERT_NE(installer, INVALID_HANDLE_VALUE);
+    ASSERT_NE(setup, INVALID_HANDLE_VALUE);
+    Build();
+    CloseHandle(installer);
+    CloseHandle(setup);
+
+    const std::wstring reason = treetest::SystemMessage(ERROR_SHARING_VIOLATION);
+    std::vector<std::wstring> expected{
+        L".",
+        L"Copying common files...",
+        L" # Done.",
+        L".",
+        L"Copying Logo file...",
+        L" # Done.",
+        L".",
+        L"Copying Installer.exe file...",
+        L"   ** Could not copy " + folder.PathOf(L"installer.exe") + L": " + reason,
+        L" # Error: Not every file was copied!",
+        L".",
+        L"Copying Autorun.inf file...",
+        L" # Error: Autorun.inf does not exists!",
+        L".",
+        L"Creating Buttons Directories...",
+        L"   ** Could not copy " + folder.PathOf(L"Sources\\App\\setup.exe") + L": " + reason,
+        L" # Error: Not every file was copied!",
+        L".",
+        L" # Error: The disc is incomplete: 2 files were not copied."};
+    EXPECT_EQ(CopyLines(), expected);
+    EXPECT_EQ(ReadBytes(L"Demo\\Inst01\\Data\\data.bin"), "data") << "the rest of the slot is copied";
 }
 
 TEST_F(MakerTest, BuildWithoutAProjectDoesNothing) {

@@ -9,6 +9,12 @@
 
 #include <commctrl.h>
 
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using maker_test::MakerTest;
@@ -287,13 +293,109 @@ TEST_F(MakerTest, AboutShowsTheProgramAndItsVersion) {
     EXPECT_EQ(version, L"Version 1.0");
 }
 
-TEST_F(MakerTest, ExitClosesTheEditorWithoutAsking) {
+// The ways a user ends Trellis: the Exit button, Project > Exit, the close box (Alt+F4 takes the same path).
+struct CloseWay {
+    const char* name;
+    void (*close)(TTrellisForm& editor);
+};
+
+const CloseWay kCloseWays[] = {
+    {"ExitButton", [](TTrellisForm& editor) { editor.Get<ui::PushButton>(L"Button12").Click(); }},
+    {"ExitMenuItem",
+     [](TTrellisForm& editor) {
+         SendMessageW(editor.Handle(), WM_COMMAND, MAKEWPARAM(editor.MenuItem(L"Exit1").Id(), 0), 0);
+     }},
+    {"CloseBox", [](TTrellisForm& editor) { SendMessageW(editor.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
+class CloseTest : public MakerTest, public ::testing::WithParamInterface<CloseWay> {
+protected:
+    // Closes the editor as the case does; true when it ended, false when it is still open once the
+    // close has been handled.
+    bool CloseEditor() {
+        const std::size_t asked = dialogs.messages.size();
+        GetParam().close(Editor());
+        const bool ended =
+            pointer::PumpUntil([&] { return !IsWindow(Editor().Handle()); }, std::chrono::milliseconds(1500));
+        if (!ended) {
+            EXPECT_EQ(dialogs.messages.size(), asked + 1) << "still open without a question";
+        }
+        return ended;
+    }
+};
+
+TEST_P(CloseTest, ChangesAreOfferedForSavingAndCancelKeepsThem) {
     NewProject(L"Demo");
     Editor().TitleEdit().SetText(L"Unsaved");
-    Editor().Get<ui::PushButton>(L"Button12").Click();
-    ASSERT_TRUE(pointer::PumpUntil([&] { return !IsWindow(Editor().Handle()); }));
-    EXPECT_TRUE(dialogs.messages.empty());
+    dialogs.messageAnswers = {IDCANCEL};
+    EXPECT_FALSE(CloseEditor());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, L"Save changes to Demo?");
+    EXPECT_EQ(dialogs.messages[0].flags & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_EQ(Editor().TitleEdit().Text(), L"Unsaved");
+    EXPECT_TRUE(IsWindowVisible(Editor().Handle()));
+
+    dialogs.messageAnswers = {IDNO};
+    EXPECT_TRUE(CloseEditor());
     EXPECT_FALSE(Exists(L"Demo"));
+}
+
+TEST_P(CloseTest, YesSavesAndThenEnds) {
+    NewProject(L"Demo");
+    Editor().TitleEdit().SetText(L"Kept");
+    dialogs.messageAnswers = {IDYES};
+    EXPECT_TRUE(CloseEditor());
+    EXPECT_NE(ReadBytes(L"Demo\\InstAP.Lum").find("Caption=Kept"), std::string::npos);
+}
+
+TEST_P(CloseTest, YesWhoseSaveFailsKeepsTheEditorOpen) {
+    NewProject(L"Demo");
+    Editor().SlotCaptionEdit(2).SetText(L"\u4E2D");
+    dialogs.messageAnswers = {IDYES};
+    EXPECT_FALSE(pointer::PumpUntil(
+        [&] {
+            if (dialogs.messages.empty()) {
+                GetParam().close(Editor());
+            }
+            return !IsWindow(Editor().Handle());
+        },
+        std::chrono::milliseconds(1500)));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.messages[1].text.find(L"caption of slot 2"), std::wstring::npos);
+    EXPECT_EQ(Editor().SlotCaptionEdit(2).Text(), L"\u4E2D");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, CloseTest, ::testing::ValuesIn(kCloseWays),
+                         [](const ::testing::TestParamInfo<CloseWay>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Nothing to lose: Trellis ends at once, as it always did.
+TEST_F(MakerTest, WithNothingChangedExitEndsAtOnce) {
+    const std::vector<std::pair<const char*, std::function<void()>>> states{
+        {"at start", [] {}},
+        {"after New", [this] { NewProject(L"Fresh"); }},
+        {"after a save",
+         [this] {
+             NewProject(L"Saved");
+             Editor().TitleEdit().SetText(L"Typed");
+             Editor().Get<ui::PushButton>(L"Button11").Click();
+         }},
+        {"after Open",
+         [this] {
+             folder.WriteFile(L"Old\\InstAP.Lum", "[Title]\r\nCaption=Old\r\n");
+             OpenProject(folder.PathOf(L"Old\\InstAP.Lum"));
+         }},
+    };
+    for (const auto& [name, reach] : states) {
+        SCOPED_TRACE(name);
+        RestartProgram();
+        reach();
+        dialogs.messages.clear();
+        Editor().Get<ui::PushButton>(L"Button12").Click();
+        EXPECT_TRUE(pointer::PumpUntil([&] { return !IsWindow(Editor().Handle()); }));
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
 }
 
 } // namespace

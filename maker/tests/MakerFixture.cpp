@@ -29,6 +29,12 @@ MakerTest::~MakerTest() {
     ui::SetDialogsForTesting(nullptr);
 }
 
+void MakerTest::RestartProgram() {
+    program_.reset();
+    program_ = std::make_unique<TrellisProgram>(folder.Path(), nullptr);
+    Editor().Show();
+}
+
 void MakerTest::Command(const wchar_t* name) const {
     SendMessageW(Editor().Handle(), WM_COMMAND, MAKEWPARAM(Editor().MenuItem(name).Id(), 0), 0);
 }

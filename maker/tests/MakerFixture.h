@@ -25,6 +25,8 @@ protected:
     TTrellisForm& Editor() const { return program_->TrellisForm; }
     TrellisProgram& Program() const { return *program_; }
 
+    // Ends the program's windows and starts them afresh over the same program folder.
+    void RestartProgram();
     // Chooses the menu item `name` of the editor as a click in the menu would.
     void Command(const wchar_t* name) const;
     // Opens the slot pop-up menu on `control` with a right click and chooses `item` (nothing for null).

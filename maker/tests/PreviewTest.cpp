@@ -93,6 +93,18 @@ TEST_F(PreviewTest, AnUnsavedProjectIsSavedAndBuiltOnlyWhenTheUserAgrees) {
     EXPECT_EQ(LogLines().back(), L" # Done.");
 }
 
+TEST_F(PreviewTest, TextTheMenuFileCannotHoldGivesOneMessageAndNoPreview) {
+    NewProject(L"Demo");
+    Editor().TitleEdit().SetText(L"\u4E2D");
+    dialogs.messageAnswers = {IDYES};
+    EXPECT_FALSE(Preview().shown);
+    ASSERT_EQ(dialogs.messages.size(), 2u) << "the question, then one message";
+    EXPECT_NE(dialogs.messages[1].text.find(L"title"), std::wstring::npos);
+    EXPECT_FALSE(IsWindowVisible(Program().LogForm.Handle()));
+    EXPECT_FALSE(Exists(L"Demo"));
+    dialogs.modalScripts.clear();
+}
+
 TEST_F(PreviewTest, WithoutANameItShowsTheProgramFoldersOwnMenuWithoutAsking) {
     folder.WriteMenu(fixture::MenuText({"[Title]", "Caption=Beside the maker", "[ButtonsCaption]",
                                         "Button1Caption=One", "[ButtonsVisible]", "Button1Visible=True"}));

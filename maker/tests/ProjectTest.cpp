@@ -319,4 +319,31 @@ TEST_F(ProjectTest, TextTheMenuFileCannotHoldIsNamedAndNothingIsWritten) {
     EXPECT_EQ(Editor().SlotCaptionEdit(3).Text(), L"Viewer \u4E2D");
 }
 
+// Open either opens the project or leaves the editor exactly as it was, with the message.
+TEST_F(ProjectTest, AMenuFileThatCannotBeReadLeavesTheEditorAsItWas) {
+    folder.MakeFolder(L"AFolder\\InstAP.Lum");
+    folder.WriteFile(L"Locked\\InstAP.Lum", "[Title]\r\nCaption=Locked\r\n");
+    const HANDLE locked = CreateFileW(folder.PathOf(L"Locked\\InstAP.Lum").c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+
+    for (const bool withProject : {false, true}) {
+        if (withProject) {
+            NewProject(L"Demo");
+            Editor().TitleEdit().SetText(L"Kept");
+        }
+        for (const wchar_t* broken : {L"AFolder\\InstAP.Lum", L"Locked\\InstAP.Lum"}) {
+            SCOPED_TRACE(std::wstring(broken) + (withProject ? L" over Demo" : L" at start"));
+            dialogs.messages.clear();
+            OpenProject(folder.PathOf(broken));
+            EXPECT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(Editor().ProjectName, withProject ? L"Demo" : L"");
+            EXPECT_EQ(Editor().TitleEdit().Text(), withProject ? L"Kept" : L"");
+            EXPECT_EQ(Editor().Panel1().Enabled(), withProject);
+            EXPECT_EQ(Editor().MenuItem(L"Build1").Enabled(), withProject);
+        }
+    }
+    CloseHandle(locked);
+}
+
 } // namespace
