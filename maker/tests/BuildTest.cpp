@@ -151,6 +151,10 @@ struct SourceInProjectCase {
     std::vector<std::wstring> lines;
 };
 
+void PrintTo(const SourceInProjectCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SourceInProjectTest : public BuildTest, public ::testing::WithParamInterface<SourceInProjectCase> {};
 
 TEST_P(SourceInProjectTest, NoSourceIsLost) {

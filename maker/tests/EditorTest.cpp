@@ -308,6 +308,10 @@ const CloseWay kCloseWays[] = {
     {"CloseBox", [](TTrellisForm& editor) { SendMessageW(editor.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
 };
 
+void PrintTo(const CloseWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
 class CloseTest : public MakerTest, public ::testing::WithParamInterface<CloseWay> {
 protected:
     // Closes the editor as the case does; true when it ended, false when it is still open once the
