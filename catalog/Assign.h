@@ -1,11 +1,13 @@
 #pragma once
 // Filling the editor's slots from the rows of the catalog window.
+#include "menufile/MenuFile.h"
+
 #include <string>
 #include <vector>
 
 namespace catalog {
 
-inline constexpr int kSlotCount = 8;
+inline constexpr int kSlotCount = menufile::kSlotCount;
 
 // A row of the catalog window as the assigning commands read it after "Assign".
 struct CatalogRow {

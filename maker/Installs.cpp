@@ -21,7 +21,7 @@ void TTrellisForm::AssignFromInstalls(int firstSlot) {
     for (const catalog::SlotFill& fill : catalog::AssignRows(installs.Rows(), firstSlot, programFolder_)) {
         SlotCaptionEdit(fill.slot).SetText(fill.caption);
         SlotDescriptionEdit(fill.slot).SetText(fill.description);
-        SlotActionButton(fill.slot).SetHint(fill.hint);
+        SetSlotAction(fill.slot, fill.hint);
         SlotVisibleBox(fill.slot).SetChecked(true);
     }
 }

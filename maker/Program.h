@@ -4,11 +4,11 @@
 // and the catalog window. All live until the program ends.
 #include "catalog/Installs.h"
 #include "maker/InstDataM.h"
-#include "maker/InstPrevDataM.h"
 #include "maker/New.h"
 #include "maker/Options.h"
 #include "maker/log.h"
 #include "maker/main.h"
+#include "runtime/InstDataM.h"
 #include "runtime/main.h"
 
 #include <windows.h>
@@ -39,7 +39,7 @@ private:
 
 public:
     TMainForm MainForm;
-    TInstallerDataModule InstallerDataModule;
+    TInstallerDataModule InstallerDataModule{TInstallerDataModule::Guard::None};
     TLogForm LogForm;
     TInstallsForm InstallsForm;
 };

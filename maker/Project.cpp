@@ -10,16 +10,6 @@
 
 #include <windows.h>
 
-bool FolderExists(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool FileExists(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 LogWork::LogWork(TLogForm& log) : log_(log) {
     log_.LogListBox().Clear();
     log_.Button1().SetEnabled(false);
@@ -138,7 +128,7 @@ menufile::Menu TTrellisForm::EditorMenu() const {
         menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
         entry.caption = SlotCaptionEdit(slot).Text();
         entry.description = SlotDescriptionEdit(slot).Text();
-        entry.actionPath = SlotActionButton(slot).Hint();
+        entry.actionPath = SlotAction(slot);
         entry.visible = SlotVisibleBox(slot).Checked();
     }
     return menu;
@@ -170,39 +160,32 @@ bool TTrellisForm::FormCloseQuery() {
     return !Modified();
 }
 
-bool TTrellisForm::ReadyToSave() {
+disc::Project TTrellisForm::EditorProject() const {
+    return {disc::ProjectFolderSpelling(ProjectFolder()), EditorMenu()};
+}
+
+std::optional<disc::Project> TTrellisForm::ReadyToSave() {
     if (ProjectName.empty() || !MayReplaceRefusedProject()) {
-        return false;
+        return std::nullopt;
     }
+    disc::Project project = EditorProject();
     // Text the file cannot hold is named before the log opens or anything is made.
-    menufile::CheckMenuValues(EditorMenu());
-    return true;
+    menufile::CheckMenuValues(project.menu);
+    return project;
 }
 
 void TTrellisForm::SaveProject(ui::Control&) {
-    if (!ReadyToSave()) {
+    const std::optional<disc::Project> project = ReadyToSave();
+    if (!project) {
         return;
     }
     LogWork work(program_.LogForm);
-    SaveMenuFile();
+    SaveMenuFile(*project);
 }
 
-void TTrellisForm::SaveMenuFile() {
-    TLogForm& log = program_.LogForm;
-    const menufile::Menu menu = EditorMenu();
-    // Text the file cannot hold stops the save before anything, the folder included, is made.
-    menufile::CheckMenuValues(menu);
-    log.AddLogLine(L"Creating Project Directory...");
-    if (FolderExists(ProjectFolder())) {
-        log.AddLogLine(L" # Directory allready exists.");
-    } else if (CreateDirectoryW(ProjectFolder().c_str(), nullptr)) {
-        log.AddLogLine(L" # New Directory Created.");
-    }
-    log.AddLogLine(L".");
-    log.AddLogLine(L"Creating LUM File...");
-    menufile::WriteMenuFile(MenuFilePath(), menu);
-    savedMenu_ = menu;
-    log.AddLogLine(L" # LUM file Created.");
+void TTrellisForm::SaveMenuFile(const disc::Project& project) {
+    disc::SaveProject(project, program_.LogForm);
+    savedMenu_ = project.menu;
 }
 
 void TTrellisForm::LoadProject() {
@@ -219,7 +202,7 @@ void TTrellisForm::ShowMenu(const menufile::Menu& menu) {
         const menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
         SlotCaptionEdit(slot).SetText(entry.caption);
         SlotDescriptionEdit(slot).SetText(entry.description);
-        SlotActionButton(slot).SetHint(entry.actionPath);
+        SetSlotAction(slot, entry.actionPath);
         SlotVisibleBox(slot).SetChecked(entry.visible);
     }
 }

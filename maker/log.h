@@ -1,13 +1,14 @@
 #pragma once
 // The progress log of Save and Build: a list of lines, painted as each arrives, and "Close", which the
 // work disables while it runs. Shown without being modal.
+#include "disc/Work.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
 #include "ui/PushButton.h"
 
 #include <string>
 
-class TLogForm : public ui::Form {
+class TLogForm : public ui::Form, public disc::Log {
 public:
     TLogForm(HWND owner, HINSTANCE instance = GetModuleHandleW(nullptr));
     ~TLogForm() override;
@@ -17,6 +18,7 @@ public:
 
     // Appends `line` and paints it at once, without scrolling to it or selecting it.
     void AddLogLine(const std::wstring& line);
+    void AddLine(const std::wstring& line) override { AddLogLine(line); }
 
     // Hides the log.
     void Button1Click(ui::Control& Sender);

@@ -246,14 +246,18 @@ void TTrellisForm::InstActionOpen(ui::Control& Sender) {
     if (SlotIndex == 0) {
         return;
     }
-    ui::PushButton& action = SlotActionButton(SlotIndex);
     ui::FileOpenDialog& dialog = program_.InstDataModule.InstOpenDialog;
     dialog.Title = SlotCaptionEdit(SlotIndex).Text();
     dialog.Filter.clear();
-    dialog.InitialDir = pathtext::FolderPart(action.Hint());
+    dialog.InitialDir = pathtext::FolderPart(SlotAction(SlotIndex));
     if (dialog.Execute(Handle())) {
-        action.SetHint(dialog.FileName);
+        SetSlotAction(SlotIndex, dialog.FileName);
     }
+}
+
+void TTrellisForm::SetSlotAction(int slot, std::wstring path) {
+    SlotActionButton(slot).SetHint(path);
+    actionFiles_[static_cast<std::size_t>(slot - 1)] = std::move(path);
 }
 
 void TTrellisForm::Edit1ContextPopup(ui::Control& Sender) {
@@ -266,7 +270,7 @@ void TTrellisForm::ClearButton1Click(ui::Control&) {
     }
     SlotCaptionEdit(SlotIndex).SetText(L"");
     SlotDescriptionEdit(SlotIndex).SetText(L"");
-    SlotActionButton(SlotIndex).SetHint(L"");
+    SetSlotAction(SlotIndex, L"");
     SlotVisibleBox(SlotIndex).SetChecked(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The editor window: the menu title and eight slot rows, whose controls hold the project's data, the
 // buttons and menus of the maker's commands, and those commands.
+#include "disc/Project.h"
 #include "menufile/MenuFile.h"
 #include "ui/CheckBox.h"
 #include "ui/Edit.h"
@@ -10,7 +11,9 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TrellisProgram;
@@ -18,7 +21,7 @@ class TLogForm;
 
 class TTrellisForm : public ui::Form {
 public:
-    static constexpr int kSlotCount = 8;
+    static constexpr int kSlotCount = disc::kSlotCount;
 
     // `programFolder` ends with a backslash; projects are its sub-folders. The windows of the start
     // other than this one are reached through `program` once it is complete.
@@ -43,6 +46,7 @@ public:
     std::wstring MenuFilePathOf(const std::wstring& name) const;
     // The project as the editor shows it now.
     menufile::Menu EditorMenu() const;
+    disc::Project EditorProject() const;
     // Whether the editor holds changes since the project was last opened, made or saved.
     bool Modified() const;
 
@@ -51,7 +55,7 @@ public:
     ui::Edit& TitleEdit() const { return Get<ui::Edit>(L"TitleEdit"); }
     ui::Edit& SlotCaptionEdit(int slot) const;        // Edit<N>
     ui::Edit& SlotDescriptionEdit(int slot) const;    // Edit<N>Des
-    ui::PushButton& SlotActionButton(int slot) const; // Button<N>, whose hint is the action file
+    ui::PushButton& SlotActionButton(int slot) const; // Button<N>, whose tooltip shows the action file
     ui::CheckBox& SlotVisibleBox(int slot) const;     // CheckBox<N>
 
     // Event handlers.
@@ -82,9 +86,14 @@ public:
     bool SetProjectName(const std::wstring& name);
     // Creates the project folder when missing and writes the menu file, logging each step. The caller
     // has emptied and shown the log.
-    void SaveMenuFile();
+    void SaveMenuFile(const disc::Project& project);
     // Reads the project's menu file into the editor; nothing changes when there is none.
     void LoadProject();
+    // The action file of a slot (1 to 8), kept by the editor and shown as the slot's "Action" tooltip.
+    const std::wstring& SlotAction(int slot) const {
+        return actionFiles_[static_cast<std::size_t>(slot - 1)];
+    }
+    void SetSlotAction(int slot, std::wstring path);
     // Shows `menu` in the editor's fields.
     void ShowMenu(const menufile::Menu& menu);
 
@@ -92,16 +101,16 @@ private:
     ui::WindowDescription Describe();
     void SetEditorEnabled(bool enabled);
     // The five copy stages of Build.
-    void CopyBuildFiles();
+    void CopyBuildFiles(const disc::Project& project);
     // Shows the catalog window and, after "Assign", fills consecutive slots from `firstSlot` with its
     // checked rows.
     void AssignFromInstalls(int firstSlot);
     void AskForProjectName(const std::wstring& caption);
     // Whether a Save may write now: after a refused name it asks first, the project being someone's own.
     bool MayReplaceRefusedProject();
-    // Whether a command that saves may go on: there is a project, a refused one may be replaced, and
-    // every value fits the menu file (a value that does not is named in a Failure).
-    bool ReadyToSave();
+    // The project a command that saves works on, once it may go on: there is a project, a refused one may
+    // be replaced, and every value fits the menu file (a value that does not is named in a Failure).
+    std::optional<disc::Project> ReadyToSave();
     // Takes the editor's content as what the project file now holds.
     void MarkSaved();
 
@@ -109,13 +118,13 @@ private:
     std::wstring programFolder_;
     // The last name given was refused: its folder holds another project.
     bool refused_ = false;
+    std::array<std::wstring, kSlotCount> actionFiles_;
     // The editor's content when the project was last opened, made or saved.
     menufile::Menu savedMenu_;
 };
 
-// Whether `path` is an existing folder (a plain file of that name is not), or an existing file.
-bool FolderExists(const std::wstring& path);
-bool FileExists(const std::wstring& path);
+using disc::FileExists;
+using disc::FolderExists;
 
 // Empties and shows the log with its "Close" disabled for the work of a Save or Build, and enables
 // "Close" again when the work ends, however it ends.

@@ -1,5 +1,13 @@
 #include "runtime/InstDataM.h"
 
+TInstallerDataModule::TInstallerDataModule(Guard guard) {
+    if (guard == Guard::SingleInstance) {
+        InstallerOneInstance.emplace();
+    }
+}
+
 void TInstallerDataModule::Loaded(ui::ApplicationWindow& application, const std::wstring& title) {
-    InstallerOneInstance.EndIfLaterCopy(application, title);
+    if (InstallerOneInstance) {
+        InstallerOneInstance->EndIfLaterCopy(application, title);
+    }
 }

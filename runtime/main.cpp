@@ -157,8 +157,8 @@ void TMainForm::LoadExitGlyph() {
 }
 
 void TMainForm::LoadMenu() {
-    const menufile::Menu menu =
-        menufile::ReadRuntimeMenu(menuFolder_ + std::wstring(menufile::kMenuFileName));
+    menu_ = menufile::ReadRuntimeMenu(menuFolder_ + std::wstring(menufile::kMenuFileName));
+    const menufile::Menu& menu = menu_;
     TitleLabel().SetCaption(menu.title);
     // A logo from an earlier showing must not stay when this menu names none or its logo fails.
     LogoImage().SetPicture(ui::Picture());
@@ -181,7 +181,8 @@ void TMainForm::CallAction(ui::Control& Sender) {
     if (slot == 0) {
         return;
     }
-    starter_.OpenIfFile(SlotButton(slot).Hint(), requestOwner_ ? requestOwner_ : Handle());
+    starter_.OpenIfFile(menuFolder_ + menu_.slots[static_cast<std::size_t>(slot - 1)].actionOnDisc,
+                        requestOwner_ ? requestOwner_ : Handle());
 }
 
 void TMainForm::CallDes(ui::Control& Sender) {

@@ -1,6 +1,7 @@
 #pragma once
 // The menu window: the title, the logo, one button per visible slot, the description bar and Exit.
 // The installer shows it over its own folder; the maker's preview reuses it over a project folder.
+#include "menufile/MenuFile.h"
 #include "ui/FlatButton.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -18,7 +19,7 @@
 
 class TMainForm : public ui::Form {
 public:
-    static constexpr int kSlotCount = 8;
+    static constexpr int kSlotCount = menufile::kSlotCount;
 
     // `menuFolder` holds InstAP.Lum and the folders it names; `pictureFolder` holds Wiz\Exit1.bmp and
     // Wiz\Exit2.bmp; both end with a backslash. Slot buttons start their files through `starter`.
@@ -63,6 +64,8 @@ private:
     int SlotOf(const ui::Control& sender) const;
 
     std::wstring menuFolder_;
+    // The menu as last loaded: a slot opens the file it names, whatever its button shows.
+    menufile::Menu menu_;
     std::wstring pictureFolder_;
     ui::ShellStarter& starter_;
     HWND requestOwner_ = nullptr;

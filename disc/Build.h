@@ -1,0 +1,23 @@
+#pragma once
+// The disc: everything a project's folder needs beside its menu file, copied from the program folder and
+// the slots' source folders, each stage logged.
+#include "disc/Project.h"
+#include "disc/Work.h"
+
+#include <string>
+
+namespace disc {
+
+// The five copy stages after the menu file was saved: Wiz, the logo, installer.exe, Autorun.inf and the
+// slot folders. `programFolder` (with a trailing backslash) holds Wiz, installer.exe and Autorun.inf.
+// No source is ever deleted; a file that could not be copied is logged with its reason and the log ends
+// saying the disc is incomplete. Throws Failure when a folder cannot be entered, Stopped when the monitor
+// asked to stop (the slot being copied is removed first).
+void CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log,
+                    Monitor* monitor = nullptr);
+
+// SaveProject, then CopyBuildFiles.
+void BuildProject(const Project& project, const std::wstring& programFolder, Log& log,
+                  Monitor* monitor = nullptr);
+
+} // namespace disc

@@ -1,0 +1,39 @@
+#pragma once
+// Where the disc commands report: the log lines a user reads, and the progress of long copies with a
+// way to stop them. The editor's log window is one log, a console another.
+#include "menufile/Failure.h"
+
+#include <cstdint>
+#include <string>
+
+namespace disc {
+
+class Log {
+public:
+    virtual ~Log() = default;
+    // One line, as the log window shows it ("." and " # Done." included).
+    virtual void AddLine(const std::wstring& line) = 0;
+};
+
+struct Progress {
+    std::uint64_t filesDone = 0;
+    std::uint64_t filesTotal = 0;
+    std::uint64_t bytesDone = 0;
+    std::uint64_t bytesTotal = 0;
+};
+
+// Told of every file a build copies; asked between files whether the user wants the work stopped.
+class Monitor {
+public:
+    virtual ~Monitor() = default;
+    virtual void Report(const Progress&) {}
+    virtual bool StopRequested() { return false; }
+};
+
+// Raised when a Monitor asked for the work to stop; what the work left half done is removed first.
+class Stopped : public Failure {
+public:
+    Stopped() : Failure(L"The build was stopped.") {}
+};
+
+} // namespace disc
