@@ -1,5 +1,6 @@
 # Assembles the program folder that users get, run by the build as a script:
-#   cmake -DDIST=<folder> -DSOURCE=<repository> -DTRELLIS=<Trellis.exe> -DINSTALLER=<installer.exe> -P Dist.cmake
+#   cmake -DDIST=<folder> -DSOURCE=<repository> -DTRELLIS=<Trellis.exe> -DINSTALLER=<installer.exe>
+#         -DCLI=<trellis-cli.exe> -P Dist.cmake
 # The programs and the files every disc gets are refreshed at every build; what a user may have changed
 # there (the catalog, the sample project and its files) is written only while it is missing.
 set(disc ${SOURCE}/resources/disc)
@@ -19,6 +20,7 @@ endfunction()
 
 refresh(${TRELLIS} ${DIST}/Trellis.exe)
 refresh(${INSTALLER} ${DIST}/installer.exe)
+refresh(${CLI} ${DIST}/trellis-cli.exe)
 refresh(${disc}/Autorun.inf ${DIST}/Autorun.inf)
 refresh(${disc}/Wiz/Exit1.bmp ${DIST}/Wiz/Exit1.bmp)
 refresh(${disc}/Wiz/Exit2.bmp ${DIST}/Wiz/Exit2.bmp)

@@ -34,11 +34,16 @@ bool SameContent(const std::wstring& source, const std::wstring& copy) {
 
 } // namespace
 
-void CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
+bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
     std::size_t failedCopies = 0;
+    bool complete = true;
+    const auto logError = [&](const std::wstring& line) {
+        log.AddErrorLine(line);
+        complete = false;
+    };
     const auto logFailures = [&](const foldertree::TreeFailures& failures) {
         for (const foldertree::TreeFailure& failure : failures) {
-            log.AddLine(L"   ** Could not copy " + failure.path + L": " + failure.reason);
+            logError(L"   ** Could not copy " + failure.path + L": " + failure.reason);
         }
         failedCopies += failures.size();
         return failures.empty();
@@ -50,8 +55,12 @@ void CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         }
         return logFailures({{source, foldertree::PlatformFailure(GetLastError()).Text()}});
     };
-    const auto logOutcome = [&](bool complete) {
-        log.AddLine(complete ? L" # Done." : L" # Error: Not every file was copied!");
+    const auto logOutcome = [&](bool copied) {
+        if (copied) {
+            log.AddLine(L" # Done.");
+        } else {
+            logError(L" # Error: Not every file was copied!");
+        }
     };
 
     log.AddLine(L".");
@@ -61,7 +70,7 @@ void CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         foldertree::CopyTree(programFolder + L"Wiz", project.PathOf(L"Wiz"), true, &failures);
         logOutcome(logFailures(failures));
     } else {
-        log.AddLine(L" # Error: Wiz directory does not exists!");
+        logError(L" # Error: Wiz directory does not exists!");
     }
 
     log.AddLine(L".");
@@ -98,7 +107,7 @@ void CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         if (FileExists(source)) {
             logOutcome(copyFile(source, project.PathOf(file.name)));
         } else {
-            log.AddLine(file.missing);
+            logError(file.missing);
         }
     }
 
@@ -177,14 +186,15 @@ void CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     logOutcome(slotsComplete);
     if (failedCopies != 0) {
         log.AddLine(L".");
-        log.AddLine(L" # Error: The disc is incomplete: " + std::to_wstring(failedCopies) +
-                    (failedCopies == 1 ? L" file was" : L" files were") + L" not copied.");
+        logError(L" # Error: The disc is incomplete: " + std::to_wstring(failedCopies) +
+                 (failedCopies == 1 ? L" file was" : L" files were") + L" not copied.");
     }
+    return complete;
 }
 
-void BuildProject(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
+bool BuildProject(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
     SaveProject(project, log);
-    CopyBuildFiles(project, programFolder, log, monitor);
+    return CopyBuildFiles(project, programFolder, log, monitor);
 }
 
 } // namespace disc

@@ -12,12 +12,14 @@ namespace disc {
 // slot folders. `programFolder` (with a trailing backslash) holds Wiz, installer.exe and Autorun.inf.
 // No source is ever deleted; a file that could not be copied is logged with its reason and the log ends
 // saying the disc is incomplete. Throws Failure when a folder cannot be entered, Stopped when the monitor
-// asked to stop (the slot being copied is removed first).
-void CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log,
+// asked to stop (the slot being copied is removed first). True when no error line was logged: the program
+// folder held Wiz, installer.exe and Autorun.inf and every file was copied; a missing logo or slot folder
+// is only a warning.
+bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log,
                     Monitor* monitor = nullptr);
 
-// SaveProject, then CopyBuildFiles.
-void BuildProject(const Project& project, const std::wstring& programFolder, Log& log,
+// SaveProject, then CopyBuildFiles, with its result.
+bool BuildProject(const Project& project, const std::wstring& programFolder, Log& log,
                   Monitor* monitor = nullptr);
 
 } // namespace disc

@@ -13,6 +13,9 @@ public:
     virtual ~Log() = default;
     // One line, as the log window shows it ("." and " # Done." included).
     virtual void AddLine(const std::wstring& line) = 0;
+    // A line that reports an error: something the disc lacks. Shown as any other line unless the log
+    // keeps errors apart.
+    virtual void AddErrorLine(const std::wstring& line) { AddLine(line); }
 };
 
 struct Progress {

@@ -1,0 +1,217 @@
+#include "cli/Arguments.h"
+
+#include "menufile/MenuFile.h"
+
+#include <array>
+
+namespace cli {
+namespace {
+
+struct CommandInfo {
+    Command command;
+    std::wstring_view name;
+    std::wstring_view usage;
+    std::wstring_view help;
+};
+
+constexpr std::wstring_view kKeysHelp =
+    L"Keys:\n"
+    L"  title               the menu's title\n"
+    L"  logo                the logo picture (a path; empty for none)\n"
+    L"  slotN.caption       the caption of slot N, N from 1 to 8\n"
+    L"  slotN.description   the text shown while the pointer is over the slot\n"
+    L"  slotN.action        the file the slot starts (a path; empty for none); the build copies\n"
+    L"                      the folder that holds it\n"
+    L"  slotN.visible       true or false; a slot without a caption is never shown\n";
+
+constexpr std::array kCommands{
+    CommandInfo{Command::New, L"new", L"usage: trellis-cli new <folder> [--title TEXT] [--quiet]",
+                L"Makes the folder (one level) and writes an empty project's menu file, InstAP.Lum, in it.\n"
+                L"Fails when a menu file is already there.\n\n"
+                L"  --title TEXT   the menu's title\n"},
+    CommandInfo{Command::Show, L"show", L"usage: trellis-cli show <project> [--json]",
+                L"Prints the project's title, logo and the eight slots, one KEY=VALUE a line with the keys\n"
+                L"of set. With --json, one JSON object: title, logo and slots (8 objects with caption,\n"
+                L"description, action and visible).\n"},
+    CommandInfo{Command::Set, L"set", L"usage: trellis-cli set <project> KEY=VALUE... [--quiet]",
+                L"Changes the values and writes the menu file as the editor's Save does. When any value\n"
+                L"cannot be stored, nothing changes. Paths are taken relative to the current folder.\n\n"},
+    CommandInfo{
+        Command::Build, L"build", L"usage: trellis-cli build <project> [--quiet]",
+        L"Saves the project and assembles its disc folder as the editor's Build does, with\n"
+        L"installer.exe, Autorun.inf and Wiz taken from the folder trellis-cli.exe is in, and prints\n"
+        L"the build's log. Ctrl+C stops it between two files; the slot being copied is removed.\n"
+        L"Exit code 1 when the log reports an error (a missing program file, a file not copied);\n"
+        L"a slot whose folder is missing is only a warning.\n"},
+};
+
+constexpr std::wstring_view kGeneralUsage =
+    L"usage: trellis-cli <command> [<arguments>] [--quiet] | --help | --version";
+
+constexpr std::wstring_view kGeneralHelp =
+    L"Makes, shows, changes and builds Trellis projects from a script. A project is a project folder\n"
+    L"or its menu file (InstAP.Lum), absolute or relative to the current folder.\n\n"
+    L"Commands:\n"
+    L"  new <folder> [--title TEXT]   makes the folder and an empty project in it\n"
+    L"  show <project> [--json]       prints the title, the logo and the eight slots\n"
+    L"  set <project> KEY=VALUE...    changes values and saves the menu file\n"
+    L"  build <project>               saves the project and assembles its disc folder\n\n"
+    L"Options:\n"
+    L"  --help       this text; with a command, the command's own\n"
+    L"  --version    the program's version\n"
+    L"  --quiet      no log lines and no progress, only errors\n\n"
+    L"Exit codes: 0 done, 1 failed (the reason on standard error), 2 a usage error.\n";
+
+const CommandInfo* InfoOf(Command command) {
+    for (const CommandInfo& info : kCommands) {
+        if (info.command == command) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+Command CommandNamed(const std::wstring& name) {
+    for (const CommandInfo& info : kCommands) {
+        if (info.name == name) {
+            return info.command;
+        }
+    }
+    throw UsageError(L"unknown command \"" + name + L"\"", Command::None);
+}
+
+std::wstring Quoted(std::wstring_view text) {
+    return L"\"" + std::wstring(text) + L"\"";
+}
+
+Assignment ParseAssignment(const std::wstring& text) {
+    const std::size_t equals = text.find(L'=');
+    if (equals == std::wstring::npos) {
+        throw UsageError(Quoted(text) + L" is not KEY=VALUE", Command::Set);
+    }
+    Assignment assignment;
+    assignment.key = text.substr(0, equals);
+    assignment.value = text.substr(equals + 1);
+    const std::wstring_view key = assignment.key;
+    using Field = Assignment::Field;
+    if (key == L"title") {
+        assignment.field = Field::Title;
+        return assignment;
+    }
+    if (key == L"logo") {
+        assignment.field = Field::Logo;
+        return assignment;
+    }
+    constexpr std::array<std::pair<std::wstring_view, Field>, 4> kSlotFields{
+        {{L"caption", Field::Caption},
+         {L"description", Field::Description},
+         {L"action", Field::Action},
+         {L"visible", Field::Visible}}};
+    const bool slotKey = key.size() > 6 && key.starts_with(L"slot") && key[4] >= L'1' &&
+                         key[4] < L'1' + menufile::kSlotCount && key[5] == L'.';
+    if (slotKey) {
+        for (const auto& [name, field] : kSlotFields) {
+            if (key.substr(6) == name) {
+                assignment.field = field;
+                assignment.slot = key[4] - L'0';
+                if (field == Field::Visible && assignment.value != L"true" && assignment.value != L"false") {
+                    throw UsageError(assignment.key + L" takes true or false, not " +
+                                         Quoted(assignment.value),
+                                     Command::Set);
+                }
+                return assignment;
+            }
+        }
+    }
+    throw UsageError(L"unknown key " + Quoted(key) +
+                         L"; the keys are title, logo and slotN.caption, slotN.description, slotN.action, "
+                         L"slotN.visible with N from 1 to 8",
+                     Command::Set);
+}
+
+} // namespace
+
+Arguments ParseArguments(const std::vector<std::wstring>& arguments) {
+    Arguments result;
+    std::vector<std::wstring> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::wstring& argument = arguments[i];
+        if (optionsEnded || !argument.starts_with(L"--")) {
+            if (result.command == Command::None) {
+                result.command = CommandNamed(argument);
+            } else {
+                positional.push_back(argument);
+            }
+        } else if (argument == L"--") {
+            optionsEnded = true;
+        } else if (argument == L"--help") {
+            result.help = true;
+        } else if (argument == L"--version") {
+            result.version = true;
+        } else if (argument == L"--quiet") {
+            result.quiet = true;
+        } else if (argument == L"--json") {
+            result.json = true;
+        } else if (argument == L"--title") {
+            if (i + 1 == arguments.size()) {
+                throw UsageError(L"--title needs a text", Command::New);
+            }
+            result.title = arguments[++i];
+        } else if (argument.starts_with(L"--title=")) {
+            result.title = argument.substr(8);
+        } else {
+            throw UsageError(L"unknown option " + argument, result.command);
+        }
+    }
+    if (result.help || result.version) {
+        return result;
+    }
+    const Command command = result.command;
+    if (command == Command::None) {
+        throw UsageError(L"no command given", command);
+    }
+    if (result.json && command != Command::Show) {
+        throw UsageError(L"--json is an option of show only", command);
+    }
+    if (result.title && command != Command::New) {
+        throw UsageError(L"--title is an option of new only", command);
+    }
+    if (positional.empty()) {
+        throw UsageError(command == Command::New ? L"no folder given" : L"no project given", command);
+    }
+    if (positional.front().empty()) {
+        throw UsageError(L"the path is empty", command);
+    }
+    result.project = positional.front();
+    if (command == Command::Set) {
+        if (positional.size() == 1) {
+            throw UsageError(L"no KEY=VALUE given", command);
+        }
+        for (std::size_t i = 1; i < positional.size(); ++i) {
+            result.assignments.push_back(ParseAssignment(positional[i]));
+        }
+    } else if (positional.size() > 1) {
+        throw UsageError(L"unexpected argument " + Quoted(positional[1]), command);
+    }
+    return result;
+}
+
+std::wstring UsageLine(Command command) {
+    const CommandInfo* info = InfoOf(command);
+    return std::wstring(info ? info->usage : kGeneralUsage);
+}
+
+std::wstring HelpText(Command command) {
+    const CommandInfo* info = InfoOf(command);
+    if (info == nullptr) {
+        return UsageLine(command) + L"\n\n" + std::wstring(kGeneralHelp);
+    }
+    std::wstring text = UsageLine(command) + L"\n\n" + std::wstring(info->help);
+    if (command == Command::Set) {
+        text += kKeysHelp;
+    }
+    return text;
+}
+
+} // namespace cli

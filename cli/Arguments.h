@@ -1,0 +1,56 @@
+#pragma once
+// What a command line asks for: the command, its project, its options and the values `set` changes.
+#include "menufile/Failure.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+enum class Command { None, New, Show, Set, Build };
+
+// One KEY=VALUE of `set`, its key already known to be one of the project's fields.
+struct Assignment {
+    enum class Field { Title, Logo, Caption, Description, Action, Visible };
+    Field field = Field::Title;
+    int slot = 0; // 1 to 8 for the slot fields
+    std::wstring value;
+    std::wstring key; // as given, for messages
+};
+
+struct Arguments {
+    Command command = Command::None;
+    bool help = false;
+    bool version = false;
+    bool quiet = false;
+    bool json = false;
+    std::optional<std::wstring> title; // new --title
+    std::wstring project;              // the folder or menu file as given
+    std::vector<Assignment> assignments;
+};
+
+// A command line that asks for nothing we do; the usage line of `command` goes with it.
+class UsageError : public Failure {
+public:
+    UsageError(std::wstring text, Command command) : Failure(std::move(text)), command_(command) {}
+    Command For() const noexcept { return command_; }
+
+private:
+    Command command_;
+};
+
+// The arguments after the program's name. Throws UsageError; --help and --version are given back even
+// when the rest is incomplete.
+Arguments ParseArguments(const std::vector<std::wstring>& arguments);
+
+// "usage: trellis-cli show <project> [--json] [--quiet]"; the general one for Command::None.
+std::wstring UsageLine(Command command);
+
+// The text --help prints, ending in a line break.
+std::wstring HelpText(Command command);
+
+inline constexpr std::wstring_view kVersionText = L"trellis-cli 1.0";
+
+} // namespace cli

@@ -1,0 +1,265 @@
+#include "cli/Commands.h"
+
+#include "cli/Arguments.h"
+#include "cli/ProjectText.h"
+#include "disc/Build.h"
+#include "disc/Project.h"
+#include "foldertree/PlatformFailure.h"
+#include "menufile/PathText.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+// The log lines of Save and Build on the output; with --quiet only the errors, on the error stream.
+class ConsoleLog final : public disc::Log {
+public:
+    ConsoleLog(Console& console, bool quiet) : console_(console), quiet_(quiet) {}
+
+    void AddLine(const std::wstring& line) override {
+        if (!quiet_) {
+            console_.Out(line + L"\n");
+        }
+    }
+    void AddErrorLine(const std::wstring& line) override {
+        if (quiet_) {
+            console_.Error(line + L"\n");
+        } else {
+            console_.Out(line + L"\n");
+        }
+    }
+
+private:
+    Console& console_;
+    bool quiet_;
+};
+
+// Set by Ctrl+C or Ctrl+Break while a build runs; the build stops at its next file.
+std::atomic<bool> stopAsked{false};
+
+BOOL WINAPI OnControlKey(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        stopAsked = true;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Ctrl+C stops the build cleanly instead of ending the process mid-file, while this lives.
+class ControlKeyStops {
+public:
+    ControlKeyStops() {
+        stopAsked = false;
+        SetConsoleCtrlHandler(&OnControlKey, TRUE);
+    }
+    ~ControlKeyStops() { SetConsoleCtrlHandler(&OnControlKey, FALSE); }
+    ControlKeyStops(const ControlKeyStops&) = delete;
+    ControlKeyStops& operator=(const ControlKeyStops&) = delete;
+};
+
+std::wstring Megabytes(std::uint64_t bytes) {
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.1f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+// "Copying: 120/4800 files, 1.5/60.2 MB (2%)".
+std::wstring ProgressLine(const disc::Progress& progress) {
+    const std::uint64_t percent = progress.bytesTotal != 0   ? progress.bytesDone * 100 / progress.bytesTotal
+                                  : progress.filesTotal != 0 ? progress.filesDone * 100 / progress.filesTotal
+                                                             : 100;
+    return L"Copying: " + std::to_wstring(progress.filesDone) + L"/" + std::to_wstring(progress.filesTotal) +
+           L" files, " + Megabytes(progress.bytesDone) + L"/" + Megabytes(progress.bytesTotal) + L" MB (" +
+           std::to_wstring(percent) + L"%)";
+}
+
+// Progress on the error console, redrawn at most every tenth of a second; the stop Ctrl+C asked for.
+class ConsoleMonitor final : public disc::Monitor {
+public:
+    ConsoleMonitor(Console& console, bool show) : console_(console), show_(show) {}
+
+    void Report(const disc::Progress& progress) override {
+        if (!show_) {
+            return;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now - lastShown_ < 100 && progress.filesDone != progress.filesTotal) {
+            return;
+        }
+        lastShown_ = now;
+        console_.Progress(ProgressLine(progress));
+    }
+    bool StopRequested() override { return stopAsked; }
+
+private:
+    Console& console_;
+    bool show_;
+    ULONGLONG lastShown_ = 0;
+};
+
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// `path` made absolute against the current folder.
+std::wstring FullPath(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) {
+            throw Failure(L"Cannot use the path " + path + L": " +
+                          foldertree::PlatformFailure(GetLastError()).Text());
+        }
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length);
+    }
+}
+
+// The project folder a path names: the folder itself, or the one that holds the menu file it names.
+std::wstring ProjectFolderOf(const std::wstring& given) {
+    const std::wstring full = disc::ProjectFolderSpelling(FullPath(given));
+    const std::wstring name = pathtext::FileNamePart(full);
+    if (CompareStringOrdinal(name.c_str(), -1, menufile::kMenuFileName.data(),
+                             static_cast<int>(menufile::kMenuFileName.size()), TRUE) == CSTR_EQUAL) {
+        return disc::ProjectFolderSpelling(pathtext::FolderPart(full));
+    }
+    return full;
+}
+
+// The project a path names, which must have its menu file.
+disc::Project ExistingProject(const std::wstring& given) {
+    const std::wstring folder = ProjectFolderOf(given);
+    const disc::Project project{folder, {}};
+    if (!Exists(project.MenuFile())) {
+        throw Failure(L"No project: " + project.MenuFile() + L" does not exist");
+    }
+    return disc::LoadProject(folder);
+}
+
+int New(const Arguments& arguments, Console& console) {
+    disc::Project project{ProjectFolderOf(arguments.project), {}};
+    project.menu.title = arguments.title.value_or(L"");
+    if (Exists(project.MenuFile())) {
+        throw Failure(project.MenuFile() + L" already exists");
+    }
+    if (!disc::FolderExists(project.folder)) {
+        if (Exists(project.folder)) {
+            throw Failure(L"Cannot make the folder " + project.folder + L": a file of that name is there");
+        }
+        const std::wstring parent = disc::ProjectFolderSpelling(pathtext::FolderPart(project.folder));
+        if (!parent.empty() && !disc::FolderExists(parent)) {
+            throw Failure(L"Cannot make the folder " + project.folder + L": the folder " + parent +
+                          L" does not exist");
+        }
+    }
+    ConsoleLog log(console, arguments.quiet);
+    disc::SaveProject(project, log);
+    return kExitDone;
+}
+
+int Show(const Arguments& arguments, Console& console) {
+    const disc::Project project = ExistingProject(arguments.project);
+    console.Out(arguments.json ? MenuJson(project.menu) : MenuLines(project.menu));
+    return kExitDone;
+}
+
+int Set(const Arguments& arguments, Console& console) {
+    disc::Project project = ExistingProject(arguments.project);
+    menufile::Menu& menu = project.menu;
+    // Paths are kept whole: the build reads them with another folder current.
+    const auto pathOf = [](const std::wstring& value) { return value.empty() ? value : FullPath(value); };
+    for (const Assignment& assignment : arguments.assignments) {
+        menufile::MenuSlot& slot = menu.slots[static_cast<std::size_t>(std::max(assignment.slot, 1) - 1)];
+        switch (assignment.field) {
+        case Assignment::Field::Title:
+            menu.title = assignment.value;
+            break;
+        case Assignment::Field::Logo:
+            menu.logoPath = pathOf(assignment.value);
+            break;
+        case Assignment::Field::Caption:
+            slot.caption = assignment.value;
+            break;
+        case Assignment::Field::Description:
+            slot.description = assignment.value;
+            break;
+        case Assignment::Field::Action:
+            slot.actionPath = pathOf(assignment.value);
+            break;
+        case Assignment::Field::Visible:
+            slot.visible = assignment.value == L"true";
+            break;
+        }
+    }
+    ConsoleLog log(console, arguments.quiet);
+    disc::SaveProject(project, log);
+    return kExitDone;
+}
+
+int Build(const Arguments& arguments, Console& console, const std::wstring& programFolder) {
+    const disc::Project project = ExistingProject(arguments.project);
+    ConsoleLog log(console, arguments.quiet);
+    ConsoleMonitor monitor(console, !arguments.quiet && console.ErrorIsConsole());
+    ControlKeyStops stops;
+    const bool complete = disc::BuildProject(project, programFolder, log, &monitor);
+    console.ClearProgress();
+    if (!complete) {
+        throw Failure(L"The disc in " + project.folder + L" is incomplete");
+    }
+    return kExitDone;
+}
+
+std::wstring Widen(const char* text) {
+    std::wstring wide;
+    for (; *text != '\0'; ++text) {
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
+    }
+    return wide;
+}
+
+} // namespace
+
+int Run(const std::vector<std::wstring>& arguments, Console& console, const std::wstring& programFolder) {
+    try {
+        const Arguments parsed = ParseArguments(arguments);
+        if (parsed.help) {
+            console.Out(HelpText(parsed.command));
+            return kExitDone;
+        }
+        if (parsed.version) {
+            console.Out(std::wstring(kVersionText) + L"\n");
+            return kExitDone;
+        }
+        switch (parsed.command) {
+        case Command::New:
+            return New(parsed, console);
+        case Command::Show:
+            return Show(parsed, console);
+        case Command::Set:
+            return Set(parsed, console);
+        case Command::Build:
+            return Build(parsed, console, programFolder);
+        case Command::None:
+            break;
+        }
+        throw UsageError(L"no command given", Command::None);
+    } catch (const UsageError& usage) {
+        console.Error(L"trellis-cli: " + usage.Text() + L"\n" + UsageLine(usage.For()) + L"\n");
+        return kExitUsage;
+    } catch (const Failure& failure) {
+        console.Error(L"trellis-cli: " + failure.Text() + L"\n");
+    } catch (const std::exception& failure) {
+        console.Error(L"trellis-cli: " + Widen(failure.what()) + L"\n");
+    }
+    return kExitFailed;
+}
+
+} // namespace cli

@@ -1,0 +1,335 @@
+// trellis-cli.exe as a script meets it: each command's main path, its failures and its usage errors, with
+// real arguments, exit codes and captured output.
+#include "cli/process_tests/CliRun.h"
+#include "runtime/process_tests/ProcessHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::CliResult;
+using clitest::ReadBytes;
+
+// Hebrew and Latin: "Disc shalom".
+const std::wstring kTitle = L"Disc \u05E9\u05DC\u05D5\u05DD";
+const std::string kTitleUtf8 = "Disc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+const std::string kTitle1255 = "Disc \xF9\xEC\xE5\xED";
+
+const std::vector<std::wstring> kSaveLines{L"Creating Project Directory...", L" # New Directory Created.",
+                                           L".", L"Creating LUM File...", L" # LUM file Created."};
+const std::vector<std::wstring> kResaveLines{L"Creating Project Directory...",
+                                             L" # Directory allready exists.", L".", L"Creating LUM File...",
+                                             L" # LUM file Created."};
+
+// A program folder as users get it (trellis-cli.exe beside installer.exe, Wiz and Autorun.inf), which is
+// also the current folder of every run, and a slot's source tree.
+class CliTest : public ::testing::Test {
+protected:
+    CliTest() : folder_(L"CliTest") {
+        fs::copy_file(harness::BuiltFile(TRELLIS_CLI_EXE), Path(L"trellis-cli.exe"));
+        const fs::path installer = harness::BuiltFile(INSTALLER_EXE);
+        fs::copy_file(installer, Path(L"installer.exe"));
+        fs::copy(installer.parent_path() / L"Wiz", Path(L"Wiz"), fs::copy_options::recursive);
+        fs::copy_file(installer.parent_path() / L"Autorun.inf", Path(L"Autorun.inf"));
+        Write(L"Sources\\App\\setup.exe", "MZ setup");
+        Write(L"Sources\\App\\Data\\data.bin", "data");
+    }
+
+    fs::path Path(const std::wstring& relative = {}) const { return folder_.Path() / relative; }
+    std::wstring Full(const std::wstring& relative) const { return Path(relative).wstring(); }
+
+    void Write(const std::wstring& relative, const std::string& bytes) const {
+        fs::create_directories(Path(relative).parent_path());
+        std::ofstream(Path(relative), std::ios::binary) << bytes;
+    }
+
+    CliResult Cli(const std::vector<std::wstring>& arguments) const {
+        return clitest::RunCli(Path(L"trellis-cli.exe"), arguments, Path());
+    }
+
+    // A project made by `new`, which must succeed.
+    void NewProject(const std::wstring& folder, const std::vector<std::wstring>& more = {}) const {
+        std::vector<std::wstring> arguments{L"new", folder, L"--quiet"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        const CliResult made = Cli(arguments);
+        ASSERT_EQ(made.exitCode, 0u) << made.ErrorText();
+    }
+
+private:
+    harness::TemporaryFolder folder_;
+};
+
+// The message of a failure: exit code 1, nothing on the output, one line on the error stream.
+void ExpectFailure(const CliResult& result, const std::wstring& names) {
+    EXPECT_EQ(result.exitCode, 1u);
+    EXPECT_EQ(result.out, "");
+    const std::wstring error = result.ErrorText();
+    EXPECT_EQ(error.rfind(L"trellis-cli: ", 0), 0u) << error;
+    EXPECT_NE(error.find(names), std::wstring::npos) << error;
+    EXPECT_EQ(error.find(L"\r\n"), error.size() - 2) << "one line: " << error;
+}
+
+TEST_F(CliTest, HelpAndVersionGoToTheOutput) {
+    const struct {
+        std::vector<std::wstring> arguments;
+        const wchar_t* begins;
+    } cases[] = {
+        {{L"--help"}, L"usage: trellis-cli <command>"},
+        {{L"--version"}, L"trellis-cli 1.0\r\n"},
+        {{L"new", L"--help"}, L"usage: trellis-cli new <folder> [--title TEXT]"},
+        {{L"show", L"--help"}, L"usage: trellis-cli show <project> [--json]"},
+        {{L"set", L"Demo", L"--help"}, L"usage: trellis-cli set <project> KEY=VALUE..."},
+        {{L"build", L"--help"}, L"usage: trellis-cli build <project>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begins);
+        const CliResult result = Cli(c.arguments);
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_EQ(result.OutText().rfind(c.begins, 0), 0u) << result.OutText();
+        EXPECT_EQ(result.error, "");
+    }
+    EXPECT_NE(Cli({L"set", L"--help"}).OutText().find(L"slotN.description"), std::wstring::npos);
+}
+
+TEST_F(CliTest, AUsageErrorEndsWithCodeTwoAndTheCommandsUsageLineChangingNothing) {
+    NewProject(L"Demo", {L"--title", L"Kept"});
+    const std::string menu = ReadBytes(Path(L"Demo\\InstAP.Lum"));
+    const struct {
+        std::vector<std::wstring> arguments;
+        const wchar_t* message;
+        const wchar_t* usage;
+    } cases[] = {
+        {{}, L"no command given", L"usage: trellis-cli <command>"},
+        {{L"make", L"Demo"}, L"unknown command \"make\"", L"usage: trellis-cli <command>"},
+        {{L"show"}, L"no project given", L"usage: trellis-cli show <project>"},
+        {{L"build", L"Demo", L"Other"},
+         L"unexpected argument \"Other\"",
+         L"usage: trellis-cli build <project>"},
+        {{L"set", L"Demo", L"slot9.caption=Nine", L"title=Changed"},
+         L"unknown key \"slot9.caption\"",
+         L"usage: trellis-cli set <project> KEY=VALUE..."},
+        {{L"set", L"Demo", L"title=Changed", L"slot2.visible=yes"},
+         L"slot2.visible takes true or false",
+         L"usage: trellis-cli set"},
+        {{L"new", L"Fresh", L"--json"}, L"--json is an option of show only", L"usage: trellis-cli new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliResult result = Cli(c.arguments);
+        EXPECT_EQ(result.exitCode, 2u);
+        EXPECT_EQ(result.out, "");
+        const std::wstring error = result.ErrorText();
+        EXPECT_EQ(error.rfind(std::wstring(L"trellis-cli: ") + c.message, 0), 0u) << error;
+        const std::size_t usage = error.find(L"\r\nusage: ");
+        ASSERT_NE(usage, std::wstring::npos) << error;
+        EXPECT_EQ(error.substr(usage + 2).rfind(c.usage, 0), 0u) << error;
+    }
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\InstAP.Lum")), menu);
+    EXPECT_FALSE(fs::exists(Path(L"Fresh")));
+}
+
+TEST_F(CliTest, NewMakesAProjectThatShowPrintsAsUtf8Json) {
+    const CliResult made = Cli({L"new", L"Discs\\..\\Demo", L"--title", kTitle});
+    EXPECT_EQ(made.exitCode, 0u) << made.ErrorText();
+    EXPECT_EQ(made.OutLines(), kSaveLines);
+    EXPECT_EQ(made.error, "");
+    const std::string menu = ReadBytes(Path(L"Demo\\InstAP.Lum"));
+    EXPECT_EQ(menu.rfind("[Title]\r\nCaption=" + kTitle1255 + "\r\n[Options]\r\nDemoFileName=\r\n", 0), 0u)
+        << "the menu file holds windows-1255 text";
+
+    // The project by its menu file, given by a full path in another spelling of the name.
+    const CliResult shown = Cli({L"show", Full(L"Demo\\instap.lum"), L"--json"});
+    EXPECT_EQ(shown.exitCode, 0u) << shown.ErrorText();
+    EXPECT_EQ(shown.out.rfind(
+                  "{\r\n  \"title\": \"" + kTitleUtf8 + "\",\r\n  \"logo\": \"\",\r\n  \"slots\": [\r\n", 0),
+              0u)
+        << shown.out;
+    const std::string emptySlot =
+        "{\"caption\": \"\", \"description\": \"\", \"action\": \"\", \"visible\": false}";
+    std::size_t slots = 0;
+    for (std::size_t at = shown.out.find(emptySlot); at != std::string::npos;
+         at = shown.out.find(emptySlot, at + 1)) {
+        ++slots;
+    }
+    EXPECT_EQ(slots, 8u) << shown.out;
+    EXPECT_EQ(shown.out.substr(shown.out.size() - 8), "  ]\r\n}\r\n");
+    EXPECT_EQ(shown.error, "");
+}
+
+TEST_F(CliTest, NewRefusesAnExistingMenuFileAndAFolderItCannotMake) {
+    NewProject(L"Demo", {L"--title", L"First"});
+    const std::string menu = ReadBytes(Path(L"Demo\\InstAP.Lum"));
+    ExpectFailure(Cli({L"new", L"Demo", L"--title", L"Second"}),
+                  Full(L"Demo\\InstAP.Lum") + L" already exists");
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\InstAP.Lum")), menu);
+
+    ExpectFailure(Cli({L"new", L"Missing\\Demo"}), L"the folder " + Full(L"Missing") + L" does not exist");
+    EXPECT_FALSE(fs::exists(Path(L"Missing")));
+    Write(L"Plain", "a file");
+    ExpectFailure(Cli({L"new", L"Plain"}), L"Cannot make the folder " + Full(L"Plain"));
+    EXPECT_EQ(ReadBytes(Path(L"Plain")), "a file");
+    ExpectFailure(Cli({L"new", L"Hanzi", L"--title", L"\u4E2D"}), L"title holds the character");
+    EXPECT_FALSE(fs::exists(Path(L"Hanzi"))) << "a refused title makes no folder";
+}
+
+TEST_F(CliTest, SetWritesEveryKeyAsSaveDoesAndShowPrintsThemBack) {
+    NewProject(L"Demo");
+    const CliResult set = Cli(
+        {L"set", L"Demo", L"title=" + kTitle, L"logo=Sources\\Logo.bmp", L"slot1.caption=Install App",
+         L"slot1.description=Puts \"App\" on the computer",
+         L"slot1.action=" + Full(L"Sources\\App\\setup.exe"), L"slot1.visible=true", L"slot3.caption=Hidden",
+         L"slot3.action=Sources\\Docs\\readme.txt", L"slot3.visible=false", L"slot8.visible=true"});
+    EXPECT_EQ(set.exitCode, 0u) << set.ErrorText();
+    EXPECT_EQ(set.OutLines(), kResaveLines);
+
+    const std::string menu = ReadBytes(Path(L"Demo\\InstAP.Lum"));
+    for (const std::string& line :
+         {"Caption=" + kTitle1255, "DemoFileName=" + fs::path(Full(L"Sources\\Logo.bmp")).string(),
+          std::string("Button1Caption=Install App"), std::string("Button1Action=Inst01\\setup.exe"),
+          "ActionTakenFrom1=" + fs::path(Full(L"Sources\\App\\setup.exe")).string(),
+          std::string("Button1Visible=True"), std::string("Button3Action=Inst03\\readme.txt"),
+          std::string("Button3Visible=False"), std::string("Button8Visible=False")}) {
+        EXPECT_NE(menu.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << menu;
+    }
+
+    const CliResult shown = Cli({L"show", L"Demo"});
+    EXPECT_EQ(shown.exitCode, 0u) << shown.ErrorText();
+    const std::vector<std::wstring> lines = shown.OutLines();
+    ASSERT_EQ(lines.size(), 34u);
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin(), lines.begin() + 6),
+              (std::vector<std::wstring>{
+                  L"title=" + kTitle, L"logo=" + Full(L"Sources\\Logo.bmp"), L"slot1.caption=Install App",
+                  L"slot1.description=Puts \"App\" on the computer",
+                  L"slot1.action=" + Full(L"Sources\\App\\setup.exe"), L"slot1.visible=true"}));
+    EXPECT_EQ(lines[10], L"slot3.caption=Hidden");
+    EXPECT_EQ(lines[12], L"slot3.action=" + Full(L"Sources\\Docs\\readme.txt")) << "kept as a full path";
+    EXPECT_EQ(lines[13], L"slot3.visible=false");
+    EXPECT_EQ(lines[33], L"slot8.visible=false") << "a slot without a caption is stored as not visible";
+
+    // Empty values clear.
+    ASSERT_EQ(Cli({L"set", L"Demo", L"logo=", L"slot1.action=", L"--quiet"}).exitCode, 0u);
+    const std::wstring cleared = Cli({L"show", L"Demo"}).OutText();
+    EXPECT_NE(cleared.find(L"\r\nlogo=\r\n"), std::wstring::npos) << cleared;
+    EXPECT_NE(cleared.find(L"\r\nslot1.action=\r\n"), std::wstring::npos) << cleared;
+}
+
+TEST_F(CliTest, ARefusedValueChangesNothing) {
+    NewProject(L"Demo", {L"--title", L"Kept"});
+    const std::string menu = ReadBytes(Path(L"Demo\\InstAP.Lum"));
+    ExpectFailure(Cli({L"set", L"Demo", L"title=Changed", L"slot3.caption=Chinese \u4E2D"}),
+                  L"The caption of slot 3 holds the character");
+    ExpectFailure(Cli({L"set", L"Demo", L"slot1.caption=Changed", L"slot2.description=two\nlines"}),
+                  L"description of slot 2 holds a line break");
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\InstAP.Lum")), menu);
+}
+
+TEST_F(CliTest, AMissingProjectIsNamedAndNothingIsMade) {
+    for (const std::vector<std::wstring>& arguments : {std::vector<std::wstring>{L"show", L"Nowhere"},
+                                                       {L"set", L"Nowhere", L"title=x"},
+                                                       {L"build", L"Nowhere"},
+                                                       {L"show", L"Nowhere\\InstAP.Lum", L"--json"}}) {
+        SCOPED_TRACE(arguments.front());
+        ExpectFailure(Cli(arguments), Full(L"Nowhere\\InstAP.Lum") + L" does not exist");
+    }
+    EXPECT_FALSE(fs::exists(Path(L"Nowhere")));
+
+    // A folder without a menu file is no project either, and build does not make it one.
+    fs::create_directories(Path(L"Empty"));
+    ExpectFailure(Cli({L"build", L"Empty"}), Full(L"Empty\\InstAP.Lum") + L" does not exist");
+    EXPECT_TRUE(fs::is_empty(Path(L"Empty")));
+}
+
+TEST_F(CliTest, AMenuFileThatCannotBeReadIsNamed) {
+    // A folder where the menu file should be.
+    fs::create_directories(Path(L"Broken\\InstAP.Lum"));
+    for (const std::vector<std::wstring>& arguments : {std::vector<std::wstring>{L"show", L"Broken"},
+                                                       {L"set", L"Broken", L"title=x"},
+                                                       {L"build", L"Broken"},
+                                                       {L"new", L"Broken"}}) {
+        SCOPED_TRACE(arguments.front());
+        const CliResult result = Cli(arguments);
+        ExpectFailure(result, Full(L"Broken\\InstAP.Lum"));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path(L"Broken")), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(Path(L"Broken\\InstAP.Lum")));
+}
+
+TEST_F(CliTest, BuildPrintsTheEditorsLogAndAssemblesTheDisc) {
+    NewProject(L"Demo");
+    Write(L"Sources\\Logo.bmp", "logo");
+    ASSERT_EQ(Cli({L"set", L"Demo", L"--quiet", L"title=Demo", L"logo=Sources\\Logo.bmp",
+                   L"slot1.caption=Setup", L"slot1.action=Sources\\App\\setup.exe", L"slot1.visible=true",
+                   L"slot2.caption=Tools", L"slot2.action=Missing\\Tools\\x.exe", L"slot2.visible=true"})
+                  .exitCode,
+              0u);
+
+    const CliResult built = Cli({L"build", L"Demo"});
+    EXPECT_EQ(built.exitCode, 0u) << "a missing slot folder is only a warning: " << built.ErrorText();
+    std::vector<std::wstring> expected = kResaveLines;
+    for (const wchar_t* line :
+         {L".", L"Copying common files...", L" # Done.", L".", L"Copying Logo file...", L" # Done.", L".",
+          L"Copying Installer.exe file...", L" # Done.", L".", L"Copying Autorun.inf file...", L" # Done.",
+          L".", L"Creating Buttons Directories..."}) {
+        expected.push_back(line);
+    }
+    expected.push_back(L"   ** Wanrning Folder :" + Full(L"Missing\\Tools\\") + L"Does not Exists!");
+    expected.push_back(L" # Done.");
+    EXPECT_EQ(built.OutLines(), expected);
+    EXPECT_EQ(built.error, "") << "no progress when the error stream is no console";
+
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\Inst01\\Data\\data.bin")), "data");
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\Inst01\\setup.exe")), "MZ setup");
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\installer.exe")), ReadBytes(Path(L"installer.exe")));
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\Autorun.inf")), ReadBytes(Path(L"Autorun.inf")));
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\Wiz\\Exit1.bmp")), ReadBytes(Path(L"Wiz\\Exit1.bmp")));
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\InstDemo\\Logo.bmp")), "logo");
+    EXPECT_FALSE(fs::exists(Path(L"Demo\\Inst02")));
+
+    // Quiet: nothing at all on a build with warnings only.
+    const CliResult quiet = Cli({L"build", Full(L"Demo\\InstAP.Lum"), L"--quiet"});
+    EXPECT_EQ(quiet.exitCode, 0u);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.error, "");
+}
+
+TEST_F(CliTest, ABuildMissingAProgramFileFailsNamingIt) {
+    NewProject(L"Demo");
+    ASSERT_EQ(Cli({L"set", L"Demo", L"--quiet", L"slot1.caption=Setup",
+                   L"slot1.action=Sources\\App\\setup.exe", L"slot1.visible=true"})
+                  .exitCode,
+              0u);
+    fs::remove(Path(L"installer.exe"));
+
+    const CliResult built = Cli({L"build", L"Demo"});
+    EXPECT_EQ(built.exitCode, 1u);
+    const std::vector<std::wstring> lines = built.OutLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L" # Error: Installer.exe does not exists!"),
+              lines.end());
+    EXPECT_EQ(lines.back(), L" # Done.") << "the other stages still ran";
+    EXPECT_EQ(built.ErrorText(), L"trellis-cli: The disc in " + Full(L"Demo") + L" is incomplete\r\n");
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\Inst01\\setup.exe")), "MZ setup");
+
+    // Quiet: only the error lines, on the error stream.
+    const CliResult quiet = Cli({L"build", L"Demo", L"--quiet"});
+    EXPECT_EQ(quiet.exitCode, 1u);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.ErrorText(), L" # Error: Installer.exe does not exists!\r\ntrellis-cli: The disc in " +
+                                     Full(L"Demo") + L" is incomplete\r\n");
+}
+
+TEST_F(CliTest, TheProgramFolderUsersGetHoldsTheCliAndItReadsTheSample) {
+    const fs::path dist = harness::BuiltFile(DIST_FOLDER);
+    ASSERT_TRUE(fs::is_regular_file(dist / L"trellis-cli.exe"));
+    const CliResult shown = clitest::RunCli(dist / L"trellis-cli.exe", {L"show", L"Sample", L"--json"}, dist);
+    EXPECT_EQ(shown.exitCode, 0u) << shown.ErrorText();
+    EXPECT_NE(shown.OutText().find(L" - Sample Disc\","), std::wstring::npos) << shown.OutText();
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The command line as the commands get it, and every way it can be wrong.
+#include "cli/Arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using cli::Arguments;
+using cli::Assignment;
+using cli::Command;
+using cli::ParseArguments;
+using cli::UsageError;
+using Field = Assignment::Field;
+
+TEST(ArgumentsTest, EachCommandTakesItsProjectAndItsOptionsInAnyOrder) {
+    Arguments made = ParseArguments({L"new", L"--title", L"--quiet", L"Discs\\Demo"});
+    EXPECT_EQ(made.command, Command::New);
+    EXPECT_EQ(made.project, L"Discs\\Demo");
+    EXPECT_EQ(made.title, L"--quiet") << "the title is the word after --title, whatever it is";
+    EXPECT_FALSE(made.quiet);
+
+    made = ParseArguments({L"--quiet", L"new", L"Demo", L"--title=A = B"});
+    EXPECT_TRUE(made.quiet);
+    EXPECT_EQ(made.title, L"A = B");
+
+    const Arguments shown = ParseArguments({L"show", L"--json", L"Demo\\InstAP.Lum"});
+    EXPECT_EQ(shown.command, Command::Show);
+    EXPECT_TRUE(shown.json);
+    EXPECT_EQ(shown.project, L"Demo\\InstAP.Lum");
+
+    const Arguments built = ParseArguments({L"build", L"--", L"--odd name"});
+    EXPECT_EQ(built.command, Command::Build);
+    EXPECT_EQ(built.project, L"--odd name") << "after -- every argument is a path";
+    EXPECT_FALSE(built.quiet);
+}
+
+TEST(ArgumentsTest, SetTakesEveryKeyOfTheProjectWithItsValueAsGiven) {
+    const Arguments set =
+        ParseArguments({L"set", L"Demo", L"title=", L"logo=art\\logo.bmp", L"slot1.caption=a=b",
+                        L"slot8.description=  spaced  ", L"slot3.action=C:\\x.exe", L"slot2.visible=true",
+                        L"slot5.visible=false"});
+    ASSERT_EQ(set.assignments.size(), 7u);
+    const struct {
+        Field field;
+        int slot;
+        const wchar_t* value;
+    } expected[] = {{Field::Title, 0, L""},           {Field::Logo, 0, L"art\\logo.bmp"},
+                    {Field::Caption, 1, L"a=b"},      {Field::Description, 8, L"  spaced  "},
+                    {Field::Action, 3, L"C:\\x.exe"}, {Field::Visible, 2, L"true"},
+                    {Field::Visible, 5, L"false"}};
+    for (std::size_t i = 0; i < set.assignments.size(); ++i) {
+        SCOPED_TRACE(set.assignments[i].key);
+        EXPECT_EQ(set.assignments[i].field, expected[i].field);
+        EXPECT_EQ(set.assignments[i].slot, expected[i].slot);
+        EXPECT_EQ(set.assignments[i].value, expected[i].value);
+    }
+}
+
+TEST(ArgumentsTest, HelpAndVersionAnswerEvenAnIncompleteLine) {
+    EXPECT_TRUE(ParseArguments({L"--help"}).help);
+    const Arguments help = ParseArguments({L"set", L"--help"});
+    EXPECT_TRUE(help.help);
+    EXPECT_EQ(help.command, Command::Set);
+    EXPECT_TRUE(ParseArguments({L"--version"}).version);
+    EXPECT_NE(cli::HelpText(Command::Set).find(L"slotN.visible"), std::wstring::npos)
+        << "set's help lists the keys";
+    EXPECT_EQ(cli::HelpText(Command::Build).rfind(cli::UsageLine(Command::Build), 0), 0u);
+}
+
+TEST(ArgumentsTest, ALineThatAsksForNothingWeDoIsAUsageErrorOfItsCommand) {
+    const struct {
+        std::vector<std::wstring> line;
+        Command usageOf;
+        const wchar_t* names;
+    } cases[] = {
+        {{}, Command::None, L"no command"},
+        {{L"make", L"Demo"}, Command::None, L"\"make\""},
+        {{L"--verbose"}, Command::None, L"--verbose"},
+        {{L"show"}, Command::Show, L"no project"},
+        {{L"new"}, Command::New, L"no folder"},
+        {{L"show", L""}, Command::Show, L"empty"},
+        {{L"show", L"Demo", L"Other"}, Command::Show, L"\"Other\""},
+        {{L"build", L"Demo", L"--json"}, Command::Build, L"--json"},
+        {{L"show", L"Demo", L"--title", L"x"}, Command::Show, L"--title"},
+        {{L"new", L"Demo", L"--title"}, Command::New, L"--title"},
+        {{L"set", L"Demo"}, Command::Set, L"KEY=VALUE"},
+        {{L"set", L"Demo", L"title"}, Command::Set, L"\"title\""},
+        {{L"set", L"Demo", L"Title=x"}, Command::Set, L"\"Title\""},
+        {{L"set", L"Demo", L"slot9.caption=x"}, Command::Set, L"\"slot9.caption\""},
+        {{L"set", L"Demo", L"slot0.caption=x"}, Command::Set, L"\"slot0.caption\""},
+        {{L"set", L"Demo", L"slot1.colour=red"}, Command::Set, L"\"slot1.colour\""},
+        {{L"set", L"Demo", L"slot1.=x"}, Command::Set, L"\"slot1.\""},
+        {{L"set", L"Demo", L"slot12.caption=x"}, Command::Set, L"\"slot12.caption\""},
+        {{L"set", L"Demo", L"slot1.visible=yes"}, Command::Set, L"\"yes\""},
+        {{L"set", L"Demo", L"slot1.visible=True"}, Command::Set, L"\"True\""},
+        {{L"show", L"Demo", L"--bogus"}, Command::Show, L"--bogus"},
+    };
+    for (const auto& usage : cases) {
+        std::wstring line;
+        for (const std::wstring& argument : usage.line) {
+            line += L"[" + argument + L"]";
+        }
+        SCOPED_TRACE(line);
+        try {
+            ParseArguments(usage.line);
+            ADD_FAILURE() << "taken as a command";
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error.For(), usage.usageOf);
+            EXPECT_NE(error.Text().find(usage.names), std::wstring::npos) << error.Text();
+        }
+    }
+}
+
+} // namespace
