@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Times Trellis's Build of a project whose eight slots each hold a 600-file tree, against copying the same
-# eight folders with xcopy /E /I /H under the same Wine prefix.   Goal: Build at most 0.9 of xcopy's time.
+# Times Trellis's Build of a project whose eight slots each hold a 600-file tree, and trellis-cli's build of
+# the same project, against copying the same eight folders with xcopy /E /I /H under the same Wine prefix.
+# Goals: Build at most 0.9 of xcopy's time; trellis-cli build at most 0.6 of it and no slower than Build.
 # The Build is the real one (bench_build makes the maker over a program folder holding installer.exe, Wiz
 # and Autorun.inf, creates the project, fills and ticks the slots and clicks "Build"), timed inside its
-# process from the click to its end; the xcopy figure is the eight xcopy processes, each timed whole.
-# Both start from a target that is not there, with a warm wineserver and warm caches; each figure is the
+# process from the click to its end; the xcopy figure is the eight xcopy processes, each timed whole;
+# trellis-cli build is its one process timed whole (--quiet, output redirected: no progress is drawn).
+# All start from a target that is not there, with a warm wineserver and warm caches; each figure is the
 # median of the runs. The wall time of the whole bench_build process and the start of a bare Wine process
 # are printed beside them, to show what the process starts weigh.
 #
@@ -21,7 +23,8 @@ files_per_folder=100 # 100 in each: 600 files per slot
 min_size=8192
 max_size=20480
 
-cmake --build "$build" --target build_bench installer >/dev/null 2>&1 || { echo "cannot build build_bench in $build" >&2; exit 1; }
+cmake --build "$build" --target build_bench installer trellis_cli >/dev/null 2>&1 ||
+    { echo "cannot build build_bench and trellis_cli in $build" >&2; exit 1; }
 exe=$build/maker/bench_build.exe
 
 # Under the build's Wine prefix, with a warm wineserver.
@@ -38,7 +41,7 @@ echo "Making the slot trees..."
 rm -rf "$work"
 mkdir -p "$maker" "$src" "$work/pool"
 # The program folder as users get it, beside the maker.
-cp "$build/runtime/installer.exe" "$build/runtime/Autorun.inf" "$maker/"
+cp "$build/runtime/installer.exe" "$build/runtime/Autorun.inf" "$build/cli/trellis-cli.exe" "$maker/"
 cp -r "$build/runtime/Wiz" "$maker/"
 # A pool of files of sizes spread over 8-20 KB, from which every slot tree is made.
 pool_size=13
@@ -110,6 +113,29 @@ xcopy_once() {
     echo $total
 }
 
+# trellis-cli's project, made once with new and set; each build starts from its menu file alone.
+cli="$win_work\\maker\\trellis-cli.exe"
+cli_project="$win_work\\maker\\Cli"
+wine "$cli" new "$cli_project" --quiet >/dev/null 2>"$work/err" || { echo "trellis-cli new failed: $(cat "$work/err")" >&2; exit 1; }
+cli_values=()
+for slot in $(seq 1 $slots); do
+    cli_values+=("slot$slot.caption=Slot $slot" "slot$slot.action=${action_files[$((slot - 1))]}" "slot$slot.visible=true")
+done
+wine "$cli" set "$cli_project" --quiet "${cli_values[@]}" >/dev/null 2>"$work/err" ||
+    { echo "trellis-cli set failed: $(cat "$work/err")" >&2; exit 1; }
+
+cli_once() {
+    find "$maker/Cli" -mindepth 1 -maxdepth 1 ! -name InstAP.Lum -exec rm -rf {} +
+    sync
+    local start end
+    start=$(now_ms)
+    wine "$cli" build "$cli_project" --quiet >"$work/out" 2>"$work/err" ||
+        { echo "trellis-cli build failed: $(cat "$work/err")" >&2; exit 1; }
+    end=$(now_ms)
+    check_slots "$maker/Cli" trellis-cli
+    echo $((end - start))
+}
+
 wine_start_once() {
     local start end
     start=$(now_ms)
@@ -120,18 +146,21 @@ wine_start_once() {
 
 # One warm-up round, which also checks that both do the whole job.
 build_once >/dev/null
+cli_once >/dev/null
 xcopy_once >/dev/null
 
 echo "Timing $runs runs of each..."
 build_inside=""
 build_process=""
 xcopy_total=""
+cli_total=""
 wine_start=""
 for _ in $(seq 1 "$runs"); do
     build_once >"$work/result"
     read -r inside outer <"$work/result"
     build_inside+="$inside "
     build_process+="$outer "
+    cli_total+="$(cli_once) "
     xcopy_total+="$(xcopy_once) "
     wine_start+="$(wine_start_once) "
 done
@@ -139,14 +168,22 @@ med() { echo "$1" | tr ' ' '\n' | grep . | median; }
 inside=$(med "$build_inside")
 outer=$(med "$build_process")
 xcopy=$(med "$xcopy_total")
+cli_build=$(med "$cli_total")
 start=$(med "$wine_start")
 ratio=$(awk -v a="$inside" -v b="$xcopy" 'BEGIN { printf "%.2f", a / b }')
 verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 0.9) ? "goal met" : "GOAL MISSED" }')
+cli_ratio=$(awk -v a="$cli_build" -v b="$xcopy" 'BEGIN { printf "%.2f", a / b }')
+cli_verdict=$(awk -v r="$cli_ratio" 'BEGIN { print (r <= 0.6) ? "goal met" : "GOAL MISSED" }')
+cli_vs_build=$(awk -v a="$cli_build" -v b="$inside" 'BEGIN { printf "%.2f", a / b }')
+cli_vs_verdict=$(awk -v r="$cli_vs_build" 'BEGIN { print (r <= 1.0) ? "goal met" : "GOAL MISSED" }')
 
 echo
 printf '%-44s %8s ms\n' "Build (click to end, inside the process)" "$inside"
 printf '%-44s %8s ms\n' "bench_build process, whole" "$outer"
+printf '%-44s %8s ms\n' "trellis-cli build --quiet, process whole" "$cli_build"
 printf '%-44s %8s ms\n' "xcopy /E /I /H, $slots processes" "$xcopy"
 printf '%-44s %8s ms\n' "a bare Wine process (cmd /c exit)" "$start"
 echo
 echo "Build / xcopy: $ratio (goal <= 0.9: $verdict)"
+echo "trellis-cli build / xcopy: $cli_ratio (goal <= 0.6: $cli_verdict)"
+echo "trellis-cli build (whole process) / Build (inside): $cli_vs_build (goal <= 1.0: $cli_vs_verdict)"

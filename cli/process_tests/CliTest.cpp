@@ -1,13 +1,12 @@
 // trellis-cli.exe as a script meets it: each command's main path, its failures and its usage errors, with
 // real arguments, exit codes and captured output.
-#include "cli/process_tests/CliRun.h"
+#include "cli/process_tests/CliFolder.h"
 #include "runtime/process_tests/ProcessHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,31 +27,19 @@ const std::vector<std::wstring> kResaveLines{L"Creating Project Directory...",
                                              L" # Directory allready exists.", L".", L"Creating LUM File...",
                                              L" # LUM file Created."};
 
-// A program folder as users get it (trellis-cli.exe beside installer.exe, Wiz and Autorun.inf), which is
-// also the current folder of every run, and a slot's source tree.
 class CliTest : public ::testing::Test {
 protected:
     CliTest() : folder_(L"CliTest") {
-        fs::copy_file(harness::BuiltFile(TRELLIS_CLI_EXE), Path(L"trellis-cli.exe"));
-        const fs::path installer = harness::BuiltFile(INSTALLER_EXE);
-        fs::copy_file(installer, Path(L"installer.exe"));
-        fs::copy(installer.parent_path() / L"Wiz", Path(L"Wiz"), fs::copy_options::recursive);
-        fs::copy_file(installer.parent_path() / L"Autorun.inf", Path(L"Autorun.inf"));
-        Write(L"Sources\\App\\setup.exe", "MZ setup");
-        Write(L"Sources\\App\\Data\\data.bin", "data");
+        folder_.Write(L"Sources\\App\\setup.exe", "MZ setup");
+        folder_.Write(L"Sources\\App\\Data\\data.bin", "data");
     }
 
-    fs::path Path(const std::wstring& relative = {}) const { return folder_.Path() / relative; }
-    std::wstring Full(const std::wstring& relative) const { return Path(relative).wstring(); }
-
+    fs::path Path(const std::wstring& relative = {}) const { return folder_.Path(relative); }
+    std::wstring Full(const std::wstring& relative) const { return folder_.Full(relative); }
     void Write(const std::wstring& relative, const std::string& bytes) const {
-        fs::create_directories(Path(relative).parent_path());
-        std::ofstream(Path(relative), std::ios::binary) << bytes;
+        folder_.Write(relative, bytes);
     }
-
-    CliResult Cli(const std::vector<std::wstring>& arguments) const {
-        return clitest::RunCli(Path(L"trellis-cli.exe"), arguments, Path());
-    }
+    CliResult Cli(const std::vector<std::wstring>& arguments) const { return folder_.Cli(arguments); }
 
     // A project made by `new`, which must succeed.
     void NewProject(const std::wstring& folder, const std::vector<std::wstring>& more = {}) const {
@@ -63,7 +50,7 @@ protected:
     }
 
 private:
-    harness::TemporaryFolder folder_;
+    clitest::CliFolder folder_;
 };
 
 // The message of a failure: exit code 1, nothing on the output, one line on the error stream.

@@ -1,0 +1,79 @@
+// What a build tells apart: its error lines, which a log may keep apart, and whether the disc is complete.
+#include "disc/Build.h"
+
+#include "foldertree/tests/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SortingLog : public disc::Log {
+public:
+    void AddLine(const std::wstring& line) override { lines.push_back(line); }
+    void AddErrorLine(const std::wstring& line) override { errors.push_back(line); }
+    std::vector<std::wstring> lines;
+    std::vector<std::wstring> errors;
+};
+
+class BuildOutcomeTest : public ::testing::Test {
+protected:
+    BuildOutcomeTest() {
+        tree.MakeFile(L"Sources\\App\\setup.exe", "MZ setup");
+        project.menu.slots[0] = {L"Setup", L"", tree.Path(L"Sources\\App\\setup.exe"), L"", true};
+    }
+
+    void ProgramFiles() const {
+        tree.MakeFile(L"Program\\installer.exe", "MZ installer");
+        tree.MakeFile(L"Program\\Autorun.inf", "[autorun]");
+        tree.MakeFile(L"Program\\Wiz\\Exit1.bmp", "BM exit");
+    }
+
+    bool Build(SortingLog& log) const { return disc::BuildProject(project, tree.Path(L"Program\\"), log); }
+
+    treetest::TempTree tree;
+    disc::Project project{tree.Path(L"Demo"), {}};
+};
+
+TEST_F(BuildOutcomeTest, WarningsLeaveTheDiscComplete) {
+    ProgramFiles();
+    project.menu.logoPath = tree.Path(L"Art\\Missing.bmp");
+    project.menu.slots[1] = {L"Tools", L"", tree.Path(L"Missing\\x.exe"), L"", true};
+    SortingLog log;
+    EXPECT_TRUE(Build(log));
+    EXPECT_EQ(log.errors, std::vector<std::wstring>{});
+    EXPECT_EQ(log.lines.back(), L" # Done.");
+    EXPECT_TRUE(tree.Exists(L"Demo\\Inst01\\setup.exe"));
+}
+
+TEST_F(BuildOutcomeTest, AMissingProgramFileIsAnErrorAndTheDiscIncomplete) {
+    SortingLog log;
+    EXPECT_FALSE(Build(log));
+    EXPECT_EQ(log.errors, (std::vector<std::wstring>{L" # Error: Wiz directory does not exists!",
+                                                     L" # Error: Installer.exe does not exists!",
+                                                     L" # Error: Autorun.inf does not exists!"}));
+    EXPECT_EQ(log.lines.back(), L" # Done.") << "the slots are still copied";
+    EXPECT_TRUE(tree.Exists(L"Demo\\Inst01\\setup.exe"));
+}
+
+TEST_F(BuildOutcomeTest, AFileNotCopiedIsAnErrorAndTheDiscIncomplete) {
+    ProgramFiles();
+    SortingLog first;
+    ASSERT_TRUE(Build(first));
+    const HANDLE held = CreateFileW(tree.Path(L"Demo\\Inst01\\setup.exe").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SortingLog log;
+    const bool complete = Build(log);
+    CloseHandle(held);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(log.errors,
+              (std::vector<std::wstring>{L"   ** Could not copy " + tree.Path(L"Sources\\App\\setup.exe") +
+                                             L": " + treetest::SystemMessage(ERROR_SHARING_VIOLATION),
+                                         L" # Error: Not every file was copied!",
+                                         L" # Error: The disc is incomplete: 1 file was not copied."}));
+}
+
+} // namespace
