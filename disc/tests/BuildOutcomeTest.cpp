@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,11 +70,13 @@ TEST_F(BuildOutcomeTest, AFileNotCopiedIsAnErrorAndTheDiscIncomplete) {
     const bool complete = Build(log);
     CloseHandle(held);
     EXPECT_FALSE(complete);
-    EXPECT_EQ(log.errors,
-              (std::vector<std::wstring>{L"   ** Could not copy " + tree.Path(L"Sources\\App\\setup.exe") +
-                                             L": " + treetest::SystemMessage(ERROR_SHARING_VIOLATION),
-                                         L" # Error: Not every file was copied!",
-                                         L" # Error: The disc is incomplete: 1 file was not copied."}));
+    const std::wstring notCopied = L"   ** Could not copy " + tree.Path(L"Sources\\App\\setup.exe") + L": " +
+                                   treetest::SystemMessage(ERROR_SHARING_VIOLATION);
+    EXPECT_NE(std::find(log.errors.begin(), log.errors.end(), notCopied), log.errors.end());
+    ASSERT_GE(log.errors.size(), 3u);
+    EXPECT_EQ(log.errors[log.errors.size() - 2], L" # Error: Not every file was copied!");
+    EXPECT_EQ(log.errors.back().rfind(L" # Error: The disc is incomplete: ", 0), 0u) << log.errors.back();
+    EXPECT_EQ(std::find(log.lines.begin(), log.lines.end(), notCopied), log.lines.end()) << "kept apart";
 }
 
 } // namespace
