@@ -93,6 +93,7 @@ public:
         lastShown_ = now;
         console_.Progress(ProgressLine(progress));
     }
+    bool ShowsProgress() override { return show_; }
     bool StopRequested() override { return stopAsked; }
 
 private:

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 
 namespace disc {
 namespace {
@@ -32,6 +33,60 @@ bool SameContent(const std::wstring& source, const std::wstring& copy) {
     return copied && copied == wholefile::Read(source);
 }
 
+std::uint64_t FileSize(const std::wstring& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) {
+        return 0;
+    }
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The files a build has dealt with out of those it expects, told to the monitor after each, and whether the
+// monitor asked for the work to stop.
+class Tally {
+public:
+    explicit Tally(Monitor* monitor) : monitor_(monitor) {}
+
+    void Expect(std::uint64_t files, std::uint64_t bytes) {
+        progress_.filesTotal += files;
+        progress_.bytesTotal += bytes;
+    }
+
+    // Counts one file, copied or not; false once a stop is asked for.
+    bool FileDone(std::uint64_t bytes) {
+        if (monitor_ == nullptr) {
+            return true;
+        }
+        ++progress_.filesDone;
+        progress_.bytesDone += bytes;
+        monitor_->Report(progress_);
+        stopAsked_ = stopAsked_ || monitor_->StopRequested();
+        return !stopAsked_;
+    }
+
+    // The hook a tree copy calls after each file; none without a monitor.
+    foldertree::CopyProgress TreeHook() {
+        if (monitor_ == nullptr) {
+            return {};
+        }
+        return [this](std::uint64_t bytes) { return FileDone(bytes); };
+    }
+
+    bool StopAsked() const noexcept { return stopAsked_; }
+
+    // Between two steps: ends the work when a stop was asked for.
+    void StopHereIfAsked() {
+        if (monitor_ != nullptr && (stopAsked_ || monitor_->StopRequested())) {
+            throw Stopped();
+        }
+    }
+
+private:
+    Monitor* monitor_;
+    Progress progress_;
+    bool stopAsked_ = false;
+};
+
 } // namespace
 
 bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
@@ -49,11 +104,25 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         return failures.empty();
     };
     // A single file; false, with the reason logged, when it could not be copied.
+    Tally tally(monitor);
     const auto copyFile = [&](const std::wstring& source, const std::wstring& target) {
-        if (CopyFileW(source.c_str(), target.c_str(), FALSE)) {
-            return true;
+        const bool copied = CopyFileW(source.c_str(), target.c_str(), FALSE) ||
+                            logFailures({{source, foldertree::PlatformFailure(GetLastError()).Text()}});
+        tally.FileDone(FileSize(source));
+        return copied;
+    };
+    // A tree copy that stops when asked to, removing what it had copied (unless it updated a folder that
+    // holds a source of this build) before the build ends.
+    const auto copyTree = [&](const std::wstring& source, const std::wstring& target, bool clearFirst) {
+        foldertree::TreeFailures failures;
+        foldertree::CopyTree(source, target, clearFirst, &failures, tally.TreeHook());
+        if (tally.StopAsked()) {
+            if (clearFirst) {
+                foldertree::DeleteTree(target);
+            }
+            throw Stopped();
         }
-        return logFailures({{source, foldertree::PlatformFailure(GetLastError()).Text()}});
+        return logFailures(failures);
     };
     const auto logOutcome = [&](bool copied) {
         if (copied) {
@@ -63,16 +132,67 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         }
     };
 
+    // Every slot's source folder, so that no slot's folder is emptied while it holds another's source.
+    std::array<std::wstring, kSlotCount> sources;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        const std::wstring& action = project.menu.slots[static_cast<std::size_t>(slot - 1)].actionPath;
+        const std::wstring folder = pathtext::FolderPart(action);
+        if (!action.empty() && !folder.empty()) {
+            sources[static_cast<std::size_t>(slot - 1)] = foldertree::PlatformPath(folder);
+        }
+    }
+    const auto placeOf = [&](int slot) {
+        const std::wstring& sourcePath = sources[static_cast<std::size_t>(slot - 1)];
+        return sourcePath.empty() ? SourcePlace::Apart
+                                  : PlaceOf(sourcePath, foldertree::PlatformPath(project.SlotFolder(slot)));
+    };
+    // A slot whose folder is copied: it has an action file, is visible, and its folder is there and apart.
+    const auto copiesSlot = [&](int slot) {
+        const menufile::MenuSlot& entry = project.menu.slots[static_cast<std::size_t>(slot - 1)];
+        return !entry.actionPath.empty() && entry.visible &&
+               FolderExists(pathtext::FolderPart(entry.actionPath)) && placeOf(slot) == SourcePlace::Apart;
+    };
+
+    if (monitor != nullptr && monitor->ShowsProgress()) {
+        const auto expectTree = [&](const std::wstring& source) {
+            try {
+                const foldertree::TreeSize size = foldertree::MeasureTree(source);
+                tally.Expect(size.files, size.bytes);
+            } catch (const Failure&) {
+                // Only the count misses it: the copy meets the same folder and ends the build there.
+            }
+        };
+        const auto expectFile = [&](const std::wstring& file) {
+            if (FileExists(file)) {
+                tally.Expect(1, FileSize(file));
+            }
+        };
+        if (FolderExists(programFolder + L"Wiz")) {
+            expectTree(programFolder + L"Wiz");
+        }
+        if (!project.menu.logoPath.empty()) {
+            expectFile(project.menu.logoPath);
+        }
+        expectFile(programFolder + L"installer.exe");
+        expectFile(programFolder + L"Autorun.inf");
+        for (int slot = 1; slot <= kSlotCount; ++slot) {
+            if (copiesSlot(slot)) {
+                expectTree(
+                    pathtext::FolderPart(project.menu.slots[static_cast<std::size_t>(slot - 1)].actionPath));
+            }
+        }
+    }
+
+    tally.StopHereIfAsked();
     log.AddLine(L".");
     log.AddLine(L"Copying common files...");
     if (FolderExists(programFolder + L"Wiz")) {
-        foldertree::TreeFailures failures;
-        foldertree::CopyTree(programFolder + L"Wiz", project.PathOf(L"Wiz"), true, &failures);
-        logOutcome(logFailures(failures));
+        logOutcome(copyTree(programFolder + L"Wiz", project.PathOf(L"Wiz"), true));
     } else {
         logError(L" # Error: Wiz directory does not exists!");
     }
 
+    tally.StopHereIfAsked();
     log.AddLine(L".");
     log.AddLine(L"Copying Logo file...");
     const std::wstring& logo = project.menu.logoPath;
@@ -85,10 +205,11 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         // A picture changed under the same name replaces the disc's copy; an unchanged one stays.
         if (!FileExists(logo)) {
             log.AddLine(L" # Warning: Selected demo directory does not exists!");
-        } else if (SameContent(logo, target) || copyFile(logo, target)) {
+        } else if (SameContent(logo, target)) {
+            tally.FileDone(FileSize(logo));
             log.AddLine(L" # Done.");
         } else {
-            logOutcome(false);
+            logOutcome(copyFile(logo, target));
         }
     }
 
@@ -101,6 +222,7 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
                                               L" # Error: Installer.exe does not exists!"},
                                    SingleFile{L"Autorun.inf", L"Copying Autorun.inf file...",
                                               L" # Error: Autorun.inf does not exists!"}}) {
+        tally.StopHereIfAsked();
         log.AddLine(L".");
         log.AddLine(file.heading);
         const std::wstring source = programFolder + file.name;
@@ -111,17 +233,9 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         }
     }
 
+    tally.StopHereIfAsked();
     log.AddLine(L".");
     log.AddLine(L"Creating Buttons Directories...");
-    // Every slot's source folder, so that no slot's folder is emptied while it holds another's source.
-    std::array<std::wstring, kSlotCount> sources;
-    for (int slot = 1; slot <= kSlotCount; ++slot) {
-        const std::wstring& action = project.menu.slots[static_cast<std::size_t>(slot - 1)].actionPath;
-        const std::wstring folder = pathtext::FolderPart(action);
-        if (!action.empty() && !folder.empty()) {
-            sources[static_cast<std::size_t>(slot - 1)] = foldertree::PlatformPath(folder);
-        }
-    }
     bool slotsComplete = true;
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const std::wstring& action = project.menu.slots[static_cast<std::size_t>(slot - 1)].actionPath;
@@ -131,8 +245,7 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         const std::wstring number = std::to_wstring(slot);
         const std::wstring target = project.SlotFolder(slot);
         const std::wstring targetPath = foldertree::PlatformPath(target);
-        const std::wstring& sourcePath = sources[static_cast<std::size_t>(slot - 1)];
-        const SourcePlace place = sourcePath.empty() ? SourcePlace::Apart : PlaceOf(sourcePath, targetPath);
+        const SourcePlace place = placeOf(slot);
         int holderOf = 0;
         for (int other = 1; other <= kSlotCount; ++other) {
             const std::wstring& otherSource = sources[static_cast<std::size_t>(other - 1)];
@@ -176,12 +289,8 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
             log.AddLine(L"   ** Inst0" + number + L" holds the file of slot " + std::to_wstring(holderOf) +
                         L", so it was updated without being emptied first.");
         }
-        if (monitor && monitor->StopRequested()) {
-            throw Stopped();
-        }
-        foldertree::TreeFailures failures;
-        foldertree::CopyTree(source, target, mayEmpty, &failures);
-        slotsComplete = logFailures(failures) && slotsComplete;
+        tally.StopHereIfAsked();
+        slotsComplete = copyTree(source, target, mayEmpty) && slotsComplete;
     }
     logOutcome(slotsComplete);
     if (failedCopies != 0) {

@@ -25,11 +25,14 @@ struct Progress {
     std::uint64_t bytesTotal = 0;
 };
 
-// Told of every file a build copies; asked between files whether the user wants the work stopped.
+// Told of every file a build copies, with the files and bytes done out of the total; asked after each
+// file whether the user wants the work stopped.
 class Monitor {
 public:
     virtual ~Monitor() = default;
     virtual void Report(const Progress&) {}
+    // Whether anyone sees the reports: only then does a build count beforehand what it will copy.
+    virtual bool ShowsProgress() { return true; }
     virtual bool StopRequested() { return false; }
 };
 

@@ -224,8 +224,8 @@ bool DeleteTree(const std::wstring& root, TreeFailures* failures) {
     return true;
 }
 
-bool CopyTree(const std::wstring& source, const std::wstring& target, bool clearFirst,
-              TreeFailures* failures) {
+bool CopyTree(const std::wstring& source, const std::wstring& target, bool clearFirst, TreeFailures* failures,
+              const CopyProgress& progress) {
     RequireExactSpelling(source);
     RequireExactSpelling(target);
     const std::wstring sourcePath = PlatformPath(source);
@@ -272,9 +272,31 @@ bool CopyTree(const std::wstring& source, const std::wstring& target, bool clear
                 error = GetLastError();
             }
             Report(failures, JoinName(spelled, file.name), error);
+            if (progress && !progress(file.size)) {
+                return true;
+            }
         }
     }
     return true;
+}
+
+TreeSize MeasureTree(const std::wstring& source) {
+    RequireExactSpelling(source);
+    TreeSize size;
+    if (!IsExistingFolder(PlatformPath(source))) {
+        return size;
+    }
+    TreeLists lists;
+    PutEntry(lists, source, std::wstring(), false);
+    FilesSeen filesSeen;
+    CollectBelow(lists, 0, false, &filesSeen);
+    for (const FolderListing& folder : filesSeen) {
+        for (const ListedFile& file : folder.files) {
+            ++size.files;
+            size.bytes += file.size;
+        }
+    }
+    return size;
 }
 
 std::int32_t PosFrom(std::wstring_view text, char ch, std::uint16_t start) {

@@ -4,6 +4,7 @@
 #include "menufile/Failure.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ struct TreeFailure {
     std::wstring reason;
 };
 using TreeFailures = std::vector<TreeFailure>;
+
+// Told the size of each file a copy has dealt with; returns false to stop the copy before the next.
+using CopyProgress = std::function<bool(std::uint64_t fileBytes)>;
 
 // Deletes every listed file and link and then every folder that became empty, deepest first and the root
 // last. Read-only files go too; hidden and system content stays, with every folder above it. A link (the
@@ -34,9 +38,18 @@ bool DeleteTree(const std::wstring& root, TreeFailures* failures = nullptr);
 // file that could not be copied (as its source path) and each target folder that could not be made (once,
 // for all it would have held) added to `failures`, together with what the clearing could not delete.
 // Raises Failure when a folder of the source cannot be entered or a root does not name exactly the
-// folder it spells.
+// folder it spells. `progress` is told the size of each file once its copy was tried, copied or not; when
+// it returns false the copy stops there and returns true.
 bool CopyTree(const std::wstring& source, const std::wstring& target, bool clearFirst,
-              TreeFailures* failures = nullptr);
+              TreeFailures* failures = nullptr, const CopyProgress& progress = {});
+
+// The files CopyTree would copy from `source` and their bytes, as the walk lists them now. Raises Failure
+// as CopyTree does.
+struct TreeSize {
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+};
+TreeSize MeasureTree(const std::wstring& source);
 
 // The smallest position p >= start (counted from 1) at which `text` holds `ch`, or 0 when there is none.
 // `ch` is a character of the system's 8-bit code page; a start of 0 counts as 1.

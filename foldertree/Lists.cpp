@@ -121,7 +121,8 @@ std::uint32_t ReadFolder(const std::wstring& folder, FolderListing& listing) {
                 listing.subfolders.emplace_back(entry.cFileName);
             }
         } else if ((attributes & volumeLabelAttribute) == 0) {
-            listing.files.push_back({entry.cFileName, attributes, IsLink(attributes, entry.dwReserved0)});
+            listing.files.push_back({entry.cFileName, attributes, IsLink(attributes, entry.dwReserved0),
+                                     (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow});
         }
     } while (FindNextFileW(find.Get(), &entry));
     const DWORD error = GetLastError();

@@ -18,6 +18,7 @@ struct ListedFile {
     std::wstring name;
     std::uint32_t attributes;
     bool link = false;
+    std::uint64_t size = 0; // as the listing saw it
 };
 
 // What stands at a path: a folder (a link to one included), and whether it is a link.
