@@ -200,6 +200,30 @@ std::optional<std::wstring> FolderNameProblem(std::wstring_view name) {
     return std::nullopt;
 }
 
+std::optional<std::wstring> ActionProblem(std::wstring_view action) {
+    if (action.empty()) {
+        return L"the catalog gives it no file to start";
+    }
+    const std::wstring notInside =
+        L"its file \"" + std::wstring(action) + L"\" does not lie inside a folder of Installs";
+    if (action.find_first_of(L"/:") != std::wstring_view::npos) {
+        return notInside;
+    }
+    std::size_t parts = 0;
+    for (std::size_t begin = 0; begin != std::wstring_view::npos; ++parts) {
+        const std::size_t end = action.find(L'\\', begin);
+        // Empty, ".", ".." and the like name no folder or file of their own.
+        if (action.substr(begin, end - begin).find_first_not_of(L". ") == std::wstring_view::npos) {
+            return notInside;
+        }
+        begin = end == std::wstring_view::npos ? end : end + 1;
+    }
+    if (parts < 2) {
+        return notInside;
+    }
+    return std::nullopt;
+}
+
 bool AddInstall(const std::wstring& programFolder, const NewInstall& install) {
     if (const std::optional<std::wstring> problem = FolderNameProblem(install.folderName)) {
         throw Failure(*problem);

@@ -42,6 +42,11 @@ std::vector<CatalogEntry> ReadCatalog(const std::wstring& programFolder);
 // no trailing blank or dot, no device name).
 std::optional<std::wstring> FolderNameProblem(std::wstring_view name);
 
+// Why `action` cannot give a slot its file, as the end of a sentence; nullopt for a file inside a folder
+// under Installs\ (<folder>\<file>, deeper folders allowed). Anything else would make a slot's folder
+// Installs\ itself, or one outside it, which a Build would copy whole.
+std::optional<std::wstring> ActionProblem(std::wstring_view action);
+
 struct NewInstall {
     // The file the user chose: its folder is copied, its name becomes the entry's action.
     std::wstring chosenFile{};
