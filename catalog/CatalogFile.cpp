@@ -57,6 +57,9 @@ void WriteValue(profile::ProfileFile& file, std::wstring_view section, const std
         throw Failure(L"The " + std::wstring(field) + L" holds " +
                       UnencodableText::DescribeCharacter(refused.Character()) +
                       L", which the catalog file cannot store. The install was not added");
+    } catch (const profile::OverlongValue& refused) {
+        throw Failure(L"The " + std::wstring(field) + L" holds " + refused.Describe(L"catalog file") +
+                      L". The install was not added");
     }
 }
 
