@@ -105,6 +105,9 @@ void WriteValue(profile::ProfileFile& file, const Section& section, const std::w
     } catch (const UnencodableText& refused) {
         throw Failure(L"The " + field + L" holds " + UnencodableText::DescribeCharacter(refused.Character()) +
                       L", which the catalog file cannot store. " + std::wstring(outcome));
+    } catch (const profile::OverlongValue& refused) {
+        throw Failure(L"The " + field + L" holds " + refused.Describe(L"catalog file") + L". " +
+                      std::wstring(outcome));
     }
     if (file.ReadString(section.name, key, L"") != value) {
         throw Failure(L"The " + field + L" is too long for the catalog file to give it back whole. " +

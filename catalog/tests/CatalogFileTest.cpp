@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace catalog {
 void PrintTo(const CatalogEntry& entry, std::ostream* out) {
@@ -191,17 +192,30 @@ TEST_P(CatalogAddRefused, DeletesAndCopiesNothing) {
 INSTANTIATE_TEST_SUITE_P(Names, CatalogAddRefused,
                          ::testing::Values(L"", L"..\\x", L"a\\b", L"C:x", L"..", L"."));
 
-TEST(CatalogAdd, AValueTheCatalogFileCannotHoldStopsAddBeforeAnythingIsCopied) {
+struct UnsavableDescription {
+    const char* name;
+    std::wstring description;
+    std::wstring why; // a part of the message
+};
+
+void PrintTo(const UnsavableDescription& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class CatalogAddUnsavable : public ::testing::TestWithParam<UnsavableDescription> {};
+
+TEST_P(CatalogAddUnsavable, StopsAddBeforeAnythingIsCopied) {
     ProgramFolder program;
     program.WriteCatalog(catalogtest::NumberedEntries(1));
     const std::wstring chosen = program.MakePack();
     const Tree before = Snapshot(program.Root());
 
     try {
-        catalog::AddInstall(program.Folder(), {chosen, L"Viewer", L"Viewer \u4E2D"});
-        FAIL() << "a description outside the catalog's code page must be refused";
+        catalog::AddInstall(program.Folder(), {chosen, L"Viewer", GetParam().description});
+        FAIL() << "a description the catalog file cannot give back must be refused";
     } catch (const Failure& failure) {
-        EXPECT_NE(failure.Text().find(L"description"), std::wstring::npos);
+        EXPECT_EQ(failure.Text().rfind(L"The description holds ", 0), 0u);
+        EXPECT_NE(failure.Text().find(GetParam().why), std::wstring::npos);
     }
     EXPECT_EQ(Snapshot(program.Root()), before);
 }
@@ -258,6 +272,14 @@ TEST(CatalogAdd, ADescriptionTooLongToComeBackWholeIsRefusedBeforeAnythingIsCopi
     }
     EXPECT_EQ(Snapshot(program.Root()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogAddUnsavable,
+    ::testing::Values(UnsavableDescription{"OutsideTheCodePage", L"Viewer \u4E2D", L"cannot store"},
+                      UnsavableDescription{
+                          "LongerThanAReadGivesBack", std::wstring(2048, L'd'),
+                          L"2048 characters, more than the 2047 the catalog file can give back"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatalogAdd, AnEntryFolderThatLinksElsewhereIsNotCleared) {
     ProgramFolder program;

@@ -213,6 +213,27 @@ TEST_F(MakerTest, ActionChooserTakesItsTitleFromTheCaptionAndStartsInTheHintsFol
     EXPECT_EQ(Editor().SlotIndex, 2);
 }
 
+// The tooltip is the one place where the editor shows a slot's file: the real pointer rests on "Action".
+TEST_F(MakerTest, RestingOnAnActionButtonShowsItsFilesPathAndNoneWithoutAFile) {
+    using namespace std::chrono_literals;
+    NewProject(L"Demo");
+    FillSlot(2, L"Viewer", L"", L"C:\\Setups\\App\\setup.exe", true);
+    ASSERT_TRUE(pointer::MoveTo({1, 1}));
+    HWND tips = Editor().ToolTipHandle();
+    ASSERT_NE(tips, nullptr);
+    const auto shown = [tips] { return IsWindowVisible(tips) != FALSE; };
+
+    ASSERT_TRUE(pointer::MoveTo(pointer::CentreOf(Editor().SlotActionButton(4).Handle())));
+    pointer::PumpFor(1500ms);
+    EXPECT_FALSE(shown()) << "slot 4 has no file";
+
+    ASSERT_TRUE(pointer::MoveTo(pointer::CentreOf(Editor().SlotActionButton(2).Handle())));
+    ASSERT_TRUE(pointer::PumpUntil(shown, 5000ms)) << "no tooltip came up";
+    std::vector<wchar_t> text(1024, L'\0');
+    GetWindowTextW(tips, text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(std::wstring(text.data()), L"C:\\Setups\\App\\setup.exe");
+}
+
 TEST_F(MakerTest, CancellingTheActionChooserKeepsAnEmptyHintAndNoTooltip) {
     NewProject(L"Demo");
     dialogs.openFileAnswers.push_back(std::nullopt);

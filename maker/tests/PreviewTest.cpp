@@ -117,6 +117,29 @@ TEST_F(PreviewTest, WithoutANameItShowsTheProgramFoldersOwnMenuWithoutAsking) {
     EXPECT_TRUE(seen.visible1);
 }
 
+// A project saved with a logo but never built has no InstDemo folder: the logo fails, the slots show.
+TEST_F(PreviewTest, ALogoThatFailsIsReportedAndTheSavedSlotsStillShow) {
+    NewProject(L"Demo");
+    dialogs.modalScripts.push_back([this](ui::Form& options) {
+        options.Get<ui::Edit>(L"DemoFileEdit").SetText(folder.PathOf(L"Sources\\Logo.bmp"));
+        options.Get<ui::PushButton>(L"BitBtn2").Click();
+    });
+    Command(L"Options1");
+    Editor().TitleEdit().SetText(L"Saved title");
+    FillSlot(1, L"Saved", L"", L"", true);
+    Editor().Get<ui::PushButton>(L"Button11").Click();
+
+    const Seen seen = Preview();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              L"Cannot open file " + folder.PathOf(L"Demo\\InstDemo\\Logo.bmp") + L".");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, L"Saved title");
+    EXPECT_EQ(seen.caption1, L"Saved");
+    EXPECT_TRUE(seen.visible1);
+    EXPECT_FALSE(seen.visible2) << "slot 2 was saved hidden";
+}
+
 TEST_F(PreviewTest, ALogoOfAnEarlierPreviewDoesNotStay) {
     folder.WriteBitmap(L"Sources\\Logo.bmp", 8, 8, [](int, int) { return RGB(10, 200, 10); });
     NewProject(L"WithLogo");

@@ -346,4 +346,23 @@ TEST_F(ProjectTest, AMenuFileThatCannotBeReadLeavesTheEditorAsItWas) {
     CloseHandle(locked);
 }
 
+// Open would give such a value back cut, and the Save after it would store the cut.
+TEST_F(ProjectTest, TextLongerThanOpenGivesBackIsNamedAndNothingIsWritten) {
+    NewProject(L"Demo");
+    Save();
+    const std::string saved = ReadBytes(L"Demo\\InstAP.Lum");
+    ASSERT_FALSE(saved.empty());
+    dialogs.messages.clear();
+
+    const std::wstring description(3000, L'd');
+    Editor().SlotDescriptionEdit(4).SetText(description);
+    Save();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        L"The description of slot 4 holds 3000 characters, more than the 2047 the menu file can give back.");
+    EXPECT_EQ(ReadBytes(L"Demo\\InstAP.Lum"), saved);
+    EXPECT_EQ(Editor().SlotDescriptionEdit(4).Text(), description);
+}
+
 } // namespace
