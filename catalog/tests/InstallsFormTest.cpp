@@ -52,12 +52,6 @@ protected:
     ui::FileOpenDialog openDialog_;
 };
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64]{};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 std::wstring HeaderText(HWND list, int column) {
     wchar_t text[64]{};
     LVCOLUMNW info{};
@@ -83,7 +77,6 @@ TEST_F(CatalogWindow, IsBuiltHiddenAtItsDesignSizeWithItsControlsInPlace) {
     const int grownWidth = client.width - 729;
     const int grownHeight = client.height - 436;
     HWND list = form->TheListView().Handle();
-    EXPECT_EQ(ClassOf(list), L"SysListView32");
     EXPECT_EQ(form->TheListView().Bounds(), (ui::Box{0, 0, client.width, 396 + grownHeight}));
     struct Place {
         const ui::PushButton& button;

@@ -3,6 +3,7 @@
 
 #include "ui/FlatButton.h"
 #include "ui/Label.h"
+#include "ui/tests/Pointer.h"
 #include "ui/tests/Printers.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ struct Seen {
 
 class PreviewTest : public MakerTest {
 protected:
-    // Opens the preview, reads what it shows and leaves it with its Exit button.
+    // Opens the preview, reads what it shows and leaves it with a real click on its Exit button.
     Seen Preview() {
         Seen seen;
         dialogs.modalScripts.push_back([&](ui::Form& preview) {
@@ -37,7 +38,7 @@ protected:
             seen.caption1 = preview.Find(L"Button1")->Caption();
             seen.visible1 = preview.Find(L"Button1")->Visible();
             seen.visible2 = preview.Find(L"Button2")->Visible();
-            SendMessageW(preview.Find(L"LMDSpeedButton0")->Handle(), BM_CLICK, 0, 0);
+            ASSERT_TRUE(pointer::ClickAt(pointer::CentreOf(preview.Find(L"LMDSpeedButton0")->Handle())));
         });
         Command(L"Preview1");
         return seen;

@@ -397,7 +397,7 @@ TEST_F(MenuFileTest, ReadOnlyMenuFileGivesUnableToWrite) {
         EXPECT_EQ(failure.Text(), L"Unable to write to " + file);
     }
     EXPECT_EQ(ReadBytes(file), kUtilitiesDiscFile);
-    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"InstAP.Lum"});
 }
 
 TEST_F(MenuFileTest, MissingProjectFolderGivesUnableToWrite) {

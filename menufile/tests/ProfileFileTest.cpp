@@ -276,7 +276,7 @@ TEST_F(ProfileFileTest, ReadOnlyFileIsNotReplaced) {
         EXPECT_EQ(failure.Text(), L"Unable to write to " + file);
     }
     EXPECT_EQ(ReadBytes(file), "[Sec]\r\nKey=old\r\n");
-    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"menu.ini"});
 }
 
 TEST_F(ProfileFileTest, MissingFolderIsNotCreated) {
@@ -292,7 +292,7 @@ TEST_F(ProfileFileTest, FolderInTheFilesPlaceIsAFailureNotADefault) {
     const std::vector<ProfileEntry> entries = {{L"Sec", L"Key", L"v"}};
     EXPECT_THROW(profile::WriteProfileStrings(file, entries), wholefile::WriteFailure);
     EXPECT_TRUE(fs::is_directory(FsPath(file)));
-    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"menu.ini"});
 }
 
 TEST_F(ProfileFileTest, StaleTemporaryFileIsReplacedAndGone) {
@@ -300,7 +300,7 @@ TEST_F(ProfileFileTest, StaleTemporaryFileIsReplacedAndGone) {
     const std::vector<ProfileEntry> entries = {{L"Sec", L"Key", L"v"}};
     profile::WriteProfileStrings(file, entries);
     EXPECT_EQ(ReadBytes(file), "[Sec]\r\nKey=v\r\n");
-    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"menu.ini"});
 }
 
 TEST_F(ProfileFileTest, Utf16TextIsRefusedWithAClearMessage) {

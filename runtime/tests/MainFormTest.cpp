@@ -1,7 +1,6 @@
 #include "runtime/main.h"
 
 #include "runtime/tests/MenuFolder.h"
-#include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/tests/Capture.h"
 #include "ui/tests/Pointer.h"
@@ -197,19 +196,25 @@ INSTANTIATE_TEST_SUITE_P(States, MainFormLayoutTest,
                                            LayoutCase{"Restored", SW_RESTORE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainFormTest, ButtonsAndLabelsAreRealWindowsThatReadRightToLeftWithoutMirroring) {
+TEST_F(MainFormTest, SlotsAreSystemButtonsReadingRightToLeftInALayoutThatIsNotMirrored) {
+    WriteStandardDisc();
     TMainForm& form = Open();
-    wchar_t className[64]{};
-    GetClassNameW(form.SlotButton(4).Handle(), className, 64);
-    EXPECT_STREQ(className, L"Button");
-    GetClassNameW(form.TitleLabel().Handle(), className, 64);
-    EXPECT_STREQ(className, L"Static");
+    // Pressed the way the keyboard and accessibility tools press a system button.
+    SendMessageW(form.SlotButton(1).Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(starter_.requests.size(), 1u);
+    EXPECT_EQ(starter_.requests[0].file, folder_.PathOf(L"Inst01\\setup1.txt"));
     EXPECT_EQ(form.LMDSpeedButton0().Caption(), L"Exit") << "the caption is the window text";
-    EXPECT_NE(GetDlgCtrlID(form.SlotButton(4).Handle()), 0);
-    for (const HWND window : {form.Handle(), form.SlotButton(4).Handle(), form.TitleLabel().Handle()}) {
-        const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
-        EXPECT_NE(exStyle & WS_EX_RTLREADING, 0);
-        EXPECT_EQ(exStyle & WS_EX_LAYOUTRTL, 0);
+    // The slot column keeps the right side of the screen, the logo the left.
+    RECT window{};
+    RECT slot{};
+    RECT logo{};
+    GetWindowRect(form.Handle(), &window);
+    GetWindowRect(form.SlotButton(1).Handle(), &slot);
+    GetWindowRect(form.LogoImage().Handle(), &logo);
+    EXPECT_GT(slot.left, (window.left + window.right) / 2);
+    EXPECT_LT(logo.left, slot.left);
+    for (const HWND text : {form.Handle(), form.SlotButton(4).Handle(), form.TitleLabel().Handle()}) {
+        EXPECT_NE(GetWindowLongPtrW(text, GWL_EXSTYLE) & WS_EX_RTLREADING, 0);
     }
     EXPECT_EQ(GetWindowLongPtrW(form.SlotButton(4).Handle(), GWL_STYLE) & WS_TABSTOP, 0);
 }
@@ -322,7 +327,7 @@ TEST_P(OpeningFailureTest, IsReportedAndTheMenuComesUpWithoutThatPicture) {
         EXPECT_EQ(box.text, expected.relativePath.empty()
                                 ? expected.text
                                 : expected.text + folder_.PathOf(expected.relativePath) + L".");
-        EXPECT_EQ(box.caption, ui::ApplicationTitle());
+        EXPECT_EQ(box.caption, L"runtime_tests") << "the program's name, from its file";
         EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONERROR | MB_OK));
     }
 
@@ -421,13 +426,16 @@ TEST_F(MainFormTest, AStraightMoveFromOneButtonToAnotherEndsWithTheSecondDescrip
 }
 
 TEST_F(MainFormTest, AnEmptyDescriptionLeavesTheBarEmpty) {
+    // Slot 4 shown with no description, right below slot 3 with one.
     WriteStandardDisc();
     std::vector<std::string> lines = StandardMenu();
-    std::replace(lines.begin(), lines.end(), std::string("Button5Visible=False"),
-                 std::string("Button5Visible=True"));
+    std::replace(lines.begin(), lines.end(), std::string("Button4Visible=False"),
+                 std::string("Button4Visible=True"));
     folder_.WriteMenu(MenuText(lines));
     TMainForm& form = Open();
-    ASSERT_TRUE(HoverUntil(form.SlotButton(5).Handle(), [&] { return form.SlotButton(5).Hovered(); }));
+    ASSERT_TRUE(HoverUntil(form.SlotButton(3).Handle(), [&] { return form.SlotButton(3).Hovered(); }));
+    ASSERT_EQ(form.DesLabel().Caption(), L"About slot 3");
+    ASSERT_TRUE(HoverUntil(form.SlotButton(4).Handle(), [&] { return form.SlotButton(4).Hovered(); }));
     EXPECT_EQ(form.DesLabel().Caption(), L"");
 }
 
