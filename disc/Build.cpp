@@ -57,8 +57,10 @@ void CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     log.AddLine(L".");
     log.AddLine(L"Copying common files...");
     if (FolderExists(programFolder + L"Wiz")) {
+        // Cleared on its own, so that only the copies count: a file left from an earlier build is not missing.
+        foldertree::DeleteTree(project.PathOf(L"Wiz"));
         foldertree::TreeFailures failures;
-        foldertree::CopyTree(programFolder + L"Wiz", project.PathOf(L"Wiz"), true, &failures);
+        foldertree::CopyTree(programFolder + L"Wiz", project.PathOf(L"Wiz"), false, &failures);
         logOutcome(logFailures(failures));
     } else {
         log.AddLine(L" # Error: Wiz directory does not exists!");
@@ -171,7 +173,8 @@ void CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
             throw Stopped();
         }
         foldertree::TreeFailures failures;
-        foldertree::CopyTree(source, target, mayEmpty, &failures);
+        // Emptied above where it may be; what the copy reports is only what did not reach the disc.
+        foldertree::CopyTree(source, target, false, &failures);
         slotsComplete = logFailures(failures) && slotsComplete;
     }
     logOutcome(slotsComplete);

@@ -17,19 +17,24 @@ struct TreeFailure {
 };
 using TreeFailures = std::vector<TreeFailure>;
 
-// Deletes every listed file and then every folder that became empty, deepest first and the root
-// last. Read-only files go too; hidden and system content stays, with every folder above it. Links
-// to folders are left alone (never followed), so they keep their folder as well. The current folder
-// becomes "c:\" first. Returns false, doing nothing, when `root` is not an existing folder; true
-// otherwise, however much could be deleted. Raises Failure when a folder of the tree cannot be entered
-// or "c:\" cannot be made current.
+// Deletes every listed file and link and then every folder that became empty, deepest first and the root
+// last. Read-only files go too; hidden and system content stays, with every folder above it. A link (the
+// root included) goes as the link: what it leads to is never walked, changed or deleted. A folder removed
+// by someone else meanwhile counts as deleted. The current folder becomes "c:\" first. Returns false,
+// doing nothing, when `root` is not an existing folder; true otherwise, however much could be deleted,
+// with each file, link or folder that could not be deleted added to `failures`. Raises Failure when a
+// folder of the tree cannot be entered, "c:\" cannot be made current, or `root` does not name exactly the
+// folder it spells (a name ending in a dot or a blank).
 bool DeleteTree(const std::wstring& root, TreeFailures* failures = nullptr);
 
 // Reproduces the listed folders and files of `source` under `target`, empty folders included, replacing
 // files of the same name and keeping attributes; with `clearFirst` the target is deleted as by DeleteTree
-// beforehand, unless the source lies inside the target. Returns false, touching nothing, when `source`
-// is not an existing folder; true otherwise, whatever single copy failed. Raises Failure when a folder of
-// the source cannot be entered.
+// beforehand, unless the source lies inside the target. Nothing is written through a link in the target.
+// Returns false, touching nothing, when `source` is not an existing folder; true otherwise, with each
+// file that could not be copied (as its source path) and each target folder that could not be made (once,
+// for all it would have held) added to `failures`, together with what the clearing could not delete.
+// Raises Failure when a folder of the source cannot be entered or a root does not name exactly the
+// folder it spells.
 bool CopyTree(const std::wstring& source, const std::wstring& target, bool clearFirst,
               TreeFailures* failures = nullptr);
 

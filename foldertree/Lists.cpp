@@ -30,6 +30,11 @@ private:
     HANDLE handle_;
 };
 
+HANDLE FindFirstIn(const std::wstring& folder, WIN32_FIND_DATAW& entry) {
+    return FindFirstFileExW(JoinName(folder, L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                            nullptr, FIND_FIRST_EX_LARGE_FETCH);
+}
+
 bool IsDotEntry(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
@@ -46,8 +51,13 @@ bool LocaleLess(const std::wstring& a, const std::wstring& b) {
 }
 
 // Appends the listed sub-folders of folder `index` and returns how many there were.
-std::size_t AppendChildren(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen) {
-    FolderListing listing = ListFolder(lists.SourcePaths[index]);
+std::size_t AppendChildren(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen,
+                           GoneFolders gone) {
+    FolderListing listing;
+    const std::uint32_t error = ReadFolder(lists.SourcePaths[index], listing);
+    if (error != 0 && !(gone == GoneFolders::Skip && IsGone(lists.SourcePaths[index], error))) {
+        throw PlatformFailure(error);
+    }
     for (const std::wstring& name : listing.subfolders) {
         lists.SourceList.push_back(lists.SourceList[index] + L'\\' + name);
         lists.SourcePaths.push_back(JoinName(lists.SourcePaths[index], name));
@@ -56,27 +66,47 @@ std::size_t AppendChildren(TreeLists& lists, std::size_t index, bool withTargets
             lists.TargetPaths.push_back(JoinName(lists.TargetPaths[index], name));
         }
     }
+    const std::size_t children = listing.subfolders.size();
     if (filesSeen != nullptr) {
         filesSeen->resize(lists.SourceList.size());
-        (*filesSeen)[index] = std::move(listing.files);
+        listing.subfolders.clear();
+        (*filesSeen)[index] = std::move(listing);
     }
-    return listing.subfolders.size();
+    return children;
 }
 
 } // namespace
 
-FolderListing ListFolder(const std::wstring& folder) {
-    FolderListing listing;
+bool IsLink(std::uint32_t attributes, std::uint32_t reparseTag) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           (reparseTag == 0 || IsReparseTagNameSurrogate(reparseTag));
+}
+
+PathEntry LookUp(const std::wstring& path) {
+    PathEntry at;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return at;
+    }
+    at.attributes = attributes;
+    at.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // Only a directory entry carries the tag.
+        WIN32_FIND_DATAW entry;
+        FindHandle find(
+            FindFirstFileExW(path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0));
+        at.link = IsLink(attributes, find.Valid() ? entry.dwReserved0 : 0);
+    }
+    return at;
+}
+
+std::uint32_t ReadFolder(const std::wstring& folder, FolderListing& listing) {
     WIN32_FIND_DATAW entry;
-    FindHandle find(FindFirstFileExW(JoinName(folder, L"*").c_str(), FindExInfoBasic, &entry,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    FindHandle find(FindFirstIn(folder, entry));
     if (!find.Valid()) {
         const DWORD error = GetLastError();
         // A drive's root has no "." entry, so an empty one reports that nothing matched.
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) {
-            return listing;
-        }
-        throw PlatformFailure(error);
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? 0 : error;
     }
     do {
         const DWORD attributes = entry.dwFileAttributes;
@@ -84,19 +114,53 @@ FolderListing ListFolder(const std::wstring& folder) {
             continue;
         }
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            if (!IsDotEntry(entry.cFileName) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            // The tag is only there for a reparse point.
+            if (IsLink(attributes, entry.dwReserved0)) {
+                listing.links.push_back({entry.cFileName, attributes, true});
+            } else if (!IsDotEntry(entry.cFileName)) {
                 listing.subfolders.emplace_back(entry.cFileName);
             }
         } else if ((attributes & volumeLabelAttribute) == 0) {
-            listing.files.push_back({entry.cFileName, attributes});
+            listing.files.push_back({entry.cFileName, attributes, IsLink(attributes, entry.dwReserved0)});
         }
     } while (FindNextFileW(find.Get(), &entry));
     const DWORD error = GetLastError();
     if (error != ERROR_NO_MORE_FILES) {
-        throw PlatformFailure(error);
+        return error;
     }
     std::sort(listing.subfolders.begin(), listing.subfolders.end(), LocaleLess);
+    return 0;
+}
+
+FolderListing ListFolder(const std::wstring& folder) {
+    FolderListing listing;
+    if (const std::uint32_t error = ReadFolder(folder, listing); error != 0) {
+        throw PlatformFailure(error);
+    }
     return listing;
+}
+
+bool IsGone(const std::wstring& folder, std::uint32_t error) {
+    if (error != ERROR_PATH_NOT_FOUND && error != ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    const std::wstring parent = ParentOf(folder);
+    if (parent.empty()) {
+        return false;
+    }
+    const std::wstring_view name = NameOf(folder);
+    WIN32_FIND_DATAW entry;
+    FindHandle find(FindFirstIn(parent, entry));
+    if (!find.Valid()) {
+        return IsGone(parent, GetLastError());
+    }
+    do {
+        if (CompareStringOrdinal(entry.cFileName, -1, name.data(), static_cast<int>(name.size()), TRUE) ==
+            CSTR_EQUAL) {
+            return false;
+        }
+    } while (FindNextFileW(find.Get(), &entry));
+    return GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 void PutEntry(TreeLists& lists, const std::wstring& source, const std::wstring& target, bool withTarget) {
@@ -108,7 +172,8 @@ void PutEntry(TreeLists& lists, const std::wstring& source, const std::wstring& 
     }
 }
 
-void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen) {
+void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen,
+                  GoneFolders gone) {
     // Children of a folder stand side by side, so a pending range of them is enough to walk on
     // depth first without recursion (a deep tree would otherwise exhaust the stack).
     struct Range {
@@ -117,7 +182,7 @@ void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSe
     };
     std::vector<Range> pending;
     const std::size_t first = lists.SourceList.size();
-    pending.push_back({first, first + AppendChildren(lists, index, withTargets, filesSeen)});
+    pending.push_back({first, first + AppendChildren(lists, index, withTargets, filesSeen, gone)});
     while (!pending.empty()) {
         Range& top = pending.back();
         if (top.next == top.end) {
@@ -126,7 +191,7 @@ void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSe
         }
         const std::size_t folder = top.next++;
         const std::size_t children = lists.SourceList.size();
-        pending.push_back({children, children + AppendChildren(lists, folder, withTargets, filesSeen)});
+        pending.push_back({children, children + AppendChildren(lists, folder, withTargets, filesSeen, gone)});
     }
 }
 

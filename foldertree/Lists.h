@@ -8,24 +8,51 @@
 
 namespace foldertree {
 
+// Whether an entry with these attributes and reparse tag is a link: a reparse point whose tag is a name
+// surrogate (mount points, symbolic links), or one without a tag, as Wine shows a host's symbolic link.
+// Other reparse points (cloud placeholders, de-duplicated files) hold their data in place: real folders
+// and files.
+bool IsLink(std::uint32_t attributes, std::uint32_t reparseTag);
+
 struct ListedFile {
     std::wstring name;
     std::uint32_t attributes;
+    bool link = false;
 };
 
+// What stands at a path: a folder (a link to one included), and whether it is a link.
+struct PathEntry {
+    bool folder = false;
+    bool link = false;
+    std::uint32_t attributes = 0;
+};
+
+// Looks at `path` (in long form) itself, not at what a link there leads to. Nothing there is no folder.
+PathEntry LookUp(const std::wstring& path);
+
 // What a folder shows the tree operations, names exactly as the file system reports them.
-// Sub-folders: not "." or "..", neither hidden nor system, and no links to folders (junctions,
-// symbolic links), which are never walked so that a walk always ends and never leaves its tree.
-// In ascending name order, compared case-insensitively by the user's locale.
-// Files: every entry that is no folder and neither hidden, system nor a volume label.
+// Sub-folders: not "." or "..", neither hidden nor system, and no links, which are never walked so that
+// a walk always ends and never leaves its tree. In ascending name order, compared case-insensitively by
+// the user's locale. Links: the links to folders the same rules would otherwise list.
+// Files: every entry that is no folder and neither hidden, system nor a volume label, links to files
+// included.
 struct FolderListing {
     std::vector<std::wstring> subfolders;
+    std::vector<ListedFile> links;
     std::vector<ListedFile> files;
 };
 
-// Lists `folder`, a path in long form (see LongPath.h). A folder that cannot be entered raises
-// Failure with the platform's text for the reason.
+// Lists `folder`, a path in long form (see LongPath.h), into `listing`. Returns 0, or the platform's
+// error when the folder cannot be entered.
+std::uint32_t ReadFolder(const std::wstring& folder, FolderListing& listing);
+
+// ReadFolder that raises Failure with the platform's text for the reason.
 FolderListing ListFolder(const std::wstring& folder);
+
+// True when the listing of `folder` failed with `error` because the folder is no longer there: its
+// parent, or the nearest parent still there, no longer lists it. A folder beyond the platform's path
+// limit fails with the same errors but is still listed.
+bool IsGone(const std::wstring& folder, std::uint32_t error);
 
 // The working state of one tree operation. SourceList holds the folders of a tree, each written as its
 // parent's entry, a backslash and its name; TargetList[i] is the folder that receives the contents of
@@ -40,12 +67,17 @@ struct TreeLists {
 // Puts `source` in as the next entry (and, with `withTarget`, `target`), as an operation puts its roots in.
 void PutEntry(TreeLists& lists, const std::wstring& source, const std::wstring& target, bool withTarget);
 
-// The listed files of each folder as the walk saw them, at the folder's index in the lists.
-using FilesSeen = std::vector<std::vector<ListedFile>>;
+// The listed files and links of each folder as the walk saw them, at the folder's index in the lists
+// (their sub-folders are in the lists).
+using FilesSeen = std::vector<FolderListing>;
+
+// What the walk does with a folder that was removed after its parent was listed.
+enum class GoneFolders { Raise, Skip };
 
 // Walks the tree below entry `index` as CollectSubfolders walks below its `source`; with `filesSeen`,
-// keeps the files of every folder it lists (entry `index` included) there.
-void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen = nullptr);
+// keeps the files and links of every folder it lists (entry `index` included) there.
+void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen = nullptr,
+                  GoneFolders gone = GoneFolders::Raise);
 
 // Appends the listed sub-folders of `source`, all children of a folder before any grandchild, each
 // folder after its parent; with `withTargets`, also the matching folders under `target` (which is

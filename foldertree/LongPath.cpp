@@ -1,5 +1,7 @@
 #include "foldertree/LongPath.h"
 
+#include "menufile/Failure.h"
+
 #include <windows.h>
 
 namespace foldertree {
@@ -65,6 +67,42 @@ std::wstring JoinName(std::wstring_view folder, std::wstring_view name) {
     }
     joined.append(name);
     return joined;
+}
+
+std::wstring ParentOf(std::wstring_view path) {
+    const std::size_t slash = path.find_last_of(L'\\');
+    // "\\?\C:\x" is the shortest path with a parent worth naming: the drive's root "\\?\C:\".
+    if (slash == std::wstring_view::npos || slash < longPrefix.size() + 2 || slash + 1 == path.size()) {
+        return {};
+    }
+    return std::wstring(path.substr(0, path[slash - 1] == L':' ? slash + 1 : slash));
+}
+
+std::wstring_view NameOf(std::wstring_view path) {
+    const std::size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+void RequireExactSpelling(std::wstring_view path) {
+    // A path in long form is taken as it is spelled.
+    if (path.starts_with(longPrefix)) {
+        return;
+    }
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find_first_of(L"\\/", start);
+        if (end == std::wstring_view::npos) {
+            end = path.size();
+        }
+        const std::wstring_view name = path.substr(start, end - start);
+        if (!name.empty() && name != L"." && name != L".." && (name.back() == L'.' || name.back() == L' ')) {
+            throw Failure(L"The path " + std::wstring(path) + L" cannot be used: the name \"" +
+                          std::wstring(name) +
+                          L"\" in it ends in a dot or a blank, which the system drops, so it would reach "
+                          L"another folder");
+        }
+        start = end + 1;
+    }
 }
 
 bool IsExistingFolder(const std::wstring& path) {

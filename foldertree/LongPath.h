@@ -13,6 +13,17 @@ std::wstring PlatformPath(std::wstring_view path);
 // `folder` (in long form), a backslash and `name`.
 std::wstring JoinName(std::wstring_view folder, std::wstring_view name);
 
+// The folder that holds `path` (in long form), a drive's root with its backslash; empty for a drive's root.
+std::wstring ParentOf(std::wstring_view path);
+
+// The last name of `path`.
+std::wstring_view NameOf(std::wstring_view path);
+
+// Raises Failure naming `path`, a path as a caller gave it, when one of its names ends in a dot or a
+// blank: the platform drops those before the long form is made, so such a path would reach another
+// folder than the one it spells. A path already in long form is taken as spelled.
+void RequireExactSpelling(std::wstring_view path);
+
 // True when `path` (in long form) names an existing folder.
 bool IsExistingFolder(const std::wstring& path);
 

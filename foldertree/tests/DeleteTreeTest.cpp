@@ -1,10 +1,12 @@
 #include "foldertree/General.h"
+#include "foldertree/TestHook.h"
 
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cwctype>
+#include <functional>
 
 namespace {
 
@@ -102,5 +104,51 @@ TEST(DeleteTree, CurrentFolderInsideTheTreeIsMovedToDriveC) {
     EXPECT_EQ(std::towlower(current[0]), L'c');
     EXPECT_STREQ(current + 1, L":\\");
 }
+
+// Another program removes part of the tree while DeleteTree runs, between its walk and its deletions.
+class AfterWalk {
+public:
+    explicit AfterWalk(std::function<void()> hook) { foldertree::SetAfterDeleteWalk(std::move(hook)); }
+    AfterWalk(const AfterWalk&) = delete;
+    AfterWalk& operator=(const AfterWalk&) = delete;
+    ~AfterWalk() { foldertree::SetAfterDeleteWalk(nullptr); }
+};
+
+class RemovedMeanwhile : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(RemovedMeanwhile, CountsAsDeletedAndTheRestStillGoes) {
+    TempTree tree;
+    tree.MakeFile(L"R\\A\\A1\\deep.txt");
+    tree.MakeFile(L"R\\A\\a.txt");
+    tree.MakeFile(L"R\\B\\b.txt");
+    tree.MakeFile(L"R\\top.txt");
+    tree.MakeFile(L"Beside\\file.txt", "stays");
+    const AfterWalk removal([&] { treetest::RemoveFolder(tree.Path(GetParam())); });
+
+    foldertree::TreeFailures failures;
+    EXPECT_TRUE(foldertree::DeleteTree(tree.Path(L"R"), &failures));
+
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(Snapshot(tree.Root()),
+              (std::map<std::wstring, std::string>{{L"Beside", "<dir>"}, {L"Beside\\file.txt", "stays"}}));
+}
+
+TEST(DeleteTree, FilesThatCameAfterTheWalkGoToo) {
+    TempTree tree;
+    tree.MakeFile(L"R\\A\\a.txt");
+    tree.MakeFile(L"R\\top.txt");
+    const AfterWalk addition([&] {
+        tree.MakeFile(L"R\\A\\late.txt");
+        tree.MakeFile(L"R\\late.txt");
+    });
+
+    foldertree::TreeFailures failures;
+    EXPECT_TRUE(foldertree::DeleteTree(tree.Path(L"R"), &failures));
+
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(tree.Exists(L"R"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RemovedMeanwhile, ::testing::Values(L"R\\A\\A1", L"R\\A", L"R\\B", L"R"));
 
 } // namespace

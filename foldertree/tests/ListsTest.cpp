@@ -134,4 +134,42 @@ TEST(ListFolder, HiddenAndSystemEntriesAreNotListedReadOnlyFilesAre) {
     EXPECT_EQ(listing.subfolders, folders);
 }
 
+struct TagCase {
+    const char* name;
+    DWORD attributes;
+    DWORD tag;
+    bool link;
+};
+
+class LinkClassification : public ::testing::TestWithParam<TagCase> {};
+
+// Only links are passed over by the walk; every other reparse point holds its data in place.
+TEST_P(LinkClassification, OnlyNameSurrogatesAndUntaggedReparsePointsAreLinks) {
+    EXPECT_EQ(foldertree::IsLink(GetParam().attributes, GetParam().tag), GetParam().link);
+}
+
+constexpr DWORD folder = FILE_ATTRIBUTE_DIRECTORY;
+constexpr DWORD reparse = FILE_ATTRIBUTE_REPARSE_POINT;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, LinkClassification,
+    ::testing::Values(TagCase{"MountPoint", folder | reparse, 0xA0000003, true},
+                      TagCase{"SymbolicLink", folder | reparse, 0xA000000C, true},
+                      TagCase{"FileSymbolicLink", reparse, 0xA000000C, true},
+                      TagCase{"LinuxSymbolicLink", reparse, 0xA000001D, true},
+                      TagCase{"ContainerLink", folder | reparse, 0xA0000027, true},
+                      TagCase{"UntaggedAsWineShowsAHostLink", folder | reparse, 0, true},
+                      TagCase{"CloudPlaceholderFolder", folder | reparse, 0x9000001A, false},
+                      TagCase{"CloudPlaceholderOtherKind", folder | reparse, 0x9000101A, false},
+                      TagCase{"OneDrive", folder | reparse, 0x80000021, false},
+                      TagCase{"Deduplicated", reparse | FILE_ATTRIBUTE_READONLY, 0x80000013, false},
+                      TagCase{"CompressedBySystem", reparse, 0x80000017, false},
+                      TagCase{"StorageManagement", reparse, 0xC0000004, false},
+                      TagCase{"ProjectedFolder", folder | reparse, 0x9000001C, false},
+                      TagCase{"AppExecutionAlias", reparse, 0x8000001B, false},
+                      TagCase{"UnixSocket", reparse, 0x80000023, false},
+                      TagCase{"PlainFolderWithoutTheAttribute", folder, 0xA000000C, false},
+                      TagCase{"PlainFileWhatever", FILE_ATTRIBUTE_ARCHIVE, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -273,6 +273,24 @@ void TempTree::MakeFolderLink(const std::wstring& relative, const std::wstring& 
     throw SetupError(L"cannot make a link to a folder at " + link);
 }
 
+void TempTree::MakeFileLink(const std::wstring& relative, const std::wstring& target) {
+    const std::wstring link = Path(relative);
+    constexpr DWORD unprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    // Wine's own call reports success and makes nothing.
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), unprivileged) &&
+        GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        OnTeardown([link] { DeleteFileW(link.c_str()); });
+        return;
+    }
+    if (auto remove = MakeHostLink(link, target)) {
+        OnTeardown(remove);
+        if (GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return;
+        }
+    }
+    throw SetupError(L"cannot make a link to a file at " + link);
+}
+
 bool TempTree::Exists(const std::wstring& relative) const {
     return GetFileAttributesW(Long(Path(relative)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -281,6 +299,10 @@ std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
     std::map<std::wstring, std::string> out;
     SnapshotInto(folder, L"", out);
     return out;
+}
+
+void RemoveFolder(const std::wstring& folder) {
+    RemoveAll(Long(folder));
 }
 
 std::wstring Long(const std::wstring& path) {

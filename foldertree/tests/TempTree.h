@@ -29,6 +29,9 @@ public:
     void SetAttributes(const std::wstring& relative, DWORD attributes) const;
     // Makes `relative` a link to the folder `target` (an absolute path). Removed with the fixture.
     void MakeFolderLink(const std::wstring& relative, const std::wstring& target);
+    // Makes `relative` a symbolic link to the file `target` (an absolute path); under Wine a link of the
+    // host, which Wine shows as the file it leads to. Removed with the fixture.
+    void MakeFileLink(const std::wstring& relative, const std::wstring& target);
     // Runs `undo` before the fixture is removed (undoing what would stop the removal).
     void OnTeardown(std::function<void()> undo) { teardown_.push_back(std::move(undo)); }
 
@@ -53,6 +56,9 @@ UnreachableFolder MakeUnreachableFolder(TempTree& tree, const std::wstring& rela
 // Every entry under `folder`, hidden ones included: relative path -> file content, or "<dir>" for a folder.
 // Links to folders show as "<link>" and are not followed.
 std::map<std::wstring, std::string> Snapshot(const std::wstring& folder);
+
+// Removes `folder` with everything in it, as another program could; links inside are left alone.
+void RemoveFolder(const std::wstring& folder);
 
 // The path in the platform's long form, for fixtures deeper than the classic path limit.
 std::wstring Long(const std::wstring& path);
