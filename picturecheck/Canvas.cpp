@@ -15,7 +15,7 @@ constexpr std::int64_t kText = 1, kLoMetric = 2, kHiMetric = 3, kLoEnglish = 4, 
 constexpr double kRecordWork = 2000;   // taking any record
 constexpr double kTextWork = 100000;   // setting out a run of text
 constexpr double kGlyphPixelWork = 2;  // rendering a glyph's pixel
-constexpr double kPointWork = 100;     // joining an outline's point
+constexpr double kPointWork = 100;     // joining an outline's point, or painting one rectangle
 constexpr double kCrossingWork = 50;   // a polygon edge crossing a scan line when a region is made,
 constexpr double kActiveEdgeWork = 2;  // and more for every other edge crossing the same line
 constexpr double kRectangleWork = 10;  // a region's rectangle, in every operation on the region
@@ -510,26 +510,37 @@ bool Canvas::Blit(Point origin, double width, double height, std::int64_t source
                  static_cast<double>(std::max<std::int64_t>(sourcePixels, 0)) * kSourcePixelWork);
 }
 
-bool Canvas::Rectangles(std::span<const Point> corners, const Point* frame) {
+void RegionExtent::Add(Point a, Point b) {
+    const Point low{std::min(a.x, b.x), std::min(a.y, b.y)}, high{std::max(a.x, b.x), std::max(a.y, b.y)};
+    if (rectangles++ == 0) {
+        min = low;
+        max = high;
+        return;
+    }
+    min = Point{std::min(min.x, low.x), std::min(min.y, low.y)};
+    max = Point{std::max(max.x, high.x), std::max(max.y, high.y)};
+}
+
+bool Canvas::Region(const RegionExtent& region, const Point* frame) {
     const Transform t = Current();
-    double work = state_.clipRectangles * kRectangleWork;
+    Drawn box;
+    if (region.rectangles != 0) {
+        for (const Point corner :
+             {region.min, region.max, Point{region.min.x, region.max.y}, Point{region.max.x, region.min.y}}) {
+            if (!Map(t, corner, box)) {
+                return false;
+            }
+        }
+    }
+    const auto rectangles = static_cast<double>(region.rectangles);
+    double work = state_.clipRectangles * kRectangleWork + box.Area() + rectangles * kPointWork;
     if (frame != nullptr) {
         // The outline is the region less itself moved by the stroke four ways.
         const double stroke = std::max(std::fabs(frame->x), std::fabs(frame->y)) * t.Stretch();
         if (stroke > limits::kPenWidth) {
             return false;
         }
-        work += 4 * kRectangleWork * static_cast<double>(corners.size());
-    }
-    for (std::size_t i = 0; i + 1 < corners.size(); i += 2) {
-        Drawn box;
-        const Point a = corners[i], b = corners[i + 1];
-        for (const Point corner : {a, b, Point{a.x, b.y}, Point{b.x, a.y}}) {
-            if (!Map(t, corner, box)) {
-                return false;
-            }
-        }
-        work += box.Area() + kRectangleWork;
+        work += 4 * kRectangleWork * rectangles;
     }
     return t.Sound() && Spend(work);
 }

@@ -42,6 +42,15 @@ struct Transform {
 };
 
 enum class Box { Rectangle, RoundRectangle, Ellipse, Arc, Chord, Pie };
+
+// The rectangles of a region: how many, and the box round them in logical units.
+struct RegionExtent {
+    std::uint64_t rectangles = 0;
+    Point min;
+    Point max;
+
+    void Add(Point a, Point b);
+};
 enum class ClipMode { Replace, Intersect, Combine }; // Combine: union, difference or exclusive or
 
 class Canvas {
@@ -87,9 +96,8 @@ public:
     bool Text(Point reference, std::uint64_t chars, const Point* rectangle);
     // A block of pixels onto the parallelogram from `origin` spanned by `width` and `height`.
     bool Blit(Point origin, double width, double height, std::int64_t sourcePixels);
-    // Filled rectangles, each given by two corners; with `frame`, a region's outline of that width and
-    // height instead.
-    bool Rectangles(std::span<const Point> corners, const Point* frame = nullptr);
+    // A region painted; with `frame`, its outline of that width and height instead.
+    bool Region(const RegionExtent& region, const Point* frame = nullptr);
     bool Triangle(Point a, Point b, Point c);
 
     bool ClipRectangle(ClipMode mode);

@@ -112,7 +112,7 @@ std::vector<Point> Points(const Record& r, std::size_t at, std::size_t count, bo
 
 bool Poly(const Record& r, Canvas& canvas, bool small) {
     const std::uint32_t count = r.U(24);
-    if (!r.Has(28) || !r.Holds(28, count, small ? 4 : 8)) {
+    if (!r.Has(28) || count > limits::kRecordPoints || !r.Holds(28, count, small ? 4 : 8)) {
         return false;
     }
     const std::vector<Point> points = Points(r, 28, count, small);
@@ -146,7 +146,7 @@ bool PolyPoly(const Record& r, Canvas& canvas, bool small) {
         sum += counts[i];
     }
     const std::uint64_t pointsAt = 32 + 4 * static_cast<std::uint64_t>(polygons);
-    if (sum != total || !r.Holds(pointsAt, total, small ? 4 : 8)) {
+    if (sum != total || total > limits::kRecordPoints || !r.Holds(pointsAt, total, small ? 4 : 8)) {
         return false;
     }
     const bool closed = r.type == kPolyPolygon || r.type == kPolyPolygon16;
@@ -157,7 +157,7 @@ bool PolyPoly(const Record& r, Canvas& canvas, bool small) {
 bool PolyDraw(const Record& r, Canvas& canvas, bool small) {
     const std::uint32_t count = r.U(24);
     const std::size_t pointBytes = small ? 4 : 8;
-    if (!r.Has(28) || !r.Holds(28, count, pointBytes + 1)) {
+    if (!r.Has(28) || count > limits::kRecordPoints || !r.Holds(28, count, pointBytes + 1)) {
         return false;
     }
     const std::size_t typesAt = 28 + pointBytes * count;
@@ -195,13 +195,12 @@ bool FillRegion(const Record& r, Canvas& canvas, std::size_t dataAt, const Point
     if (!count) {
         return false;
     }
-    std::vector<Point> corners;
+    RegionExtent region;
     for (std::uint32_t i = 0; i < *count; ++i) {
         const std::size_t at = dataAt + kRegionHeader + 16 * static_cast<std::size_t>(i);
-        corners.push_back(r.At(at));
-        corners.push_back(r.At(at + 8));
+        region.Add(r.At(at), r.At(at + 8));
     }
-    return canvas.Rectangles(corners, frame);
+    return canvas.Region(region, frame);
 }
 
 bool Text(const Record& r, Canvas& canvas) {
@@ -268,8 +267,10 @@ bool Gradient(const Record& r, Canvas& canvas) {
             }
             corner[k] = r.At(36 + 16 * static_cast<std::size_t>(index));
         }
-        const bool ok = mode == 2 ? canvas.Triangle(corner[0], corner[1], corner[2])
-                                  : canvas.Rectangles(std::span<const Point>(corner, 2));
+        RegionExtent rectangle;
+        rectangle.Add(corner[0], corner[1]);
+        const bool ok =
+            mode == 2 ? canvas.Triangle(corner[0], corner[1], corner[2]) : canvas.Region(rectangle);
         if (!ok) {
             return false;
         }

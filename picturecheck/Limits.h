@@ -21,6 +21,8 @@ constexpr double kPenWidth = 1024;
 constexpr double kFontHeight = 1024;
 // Pixels of one bitmap inside a metafile record.
 constexpr std::int64_t kRecordBitmapPixels = 16LL * 1024 * 1024;
+// Points of one record.
+constexpr std::uint32_t kRecordPoints = 1U << 20;
 // Rectangles of one region inside a record.
 constexpr std::uint32_t kRegionRectangles = 16384;
 // An area no window shows more of at once: a fill's cost is counted up to it.

@@ -62,16 +62,17 @@ std::optional<ColourUse> UseOf(std::uint16_t value) {
     return value == 0 ? ColourUse::Colours : ColourUse::PaletteIndices;
 }
 
-// Objects take the lowest free slot of the table the header sizes. A region keeps its rectangles, as
-// corner pairs, for the drawings that use it.
+// Objects take the lowest free slot of the table the header sizes. A region keeps the extent of its
+// rectangles for the drawings that use it.
 class Objects {
 public:
     explicit Objects(std::size_t count) : slots_(count) {}
-    bool Create(std::vector<Point> region = {}) {
-        for (Slot& slot : slots_) {
-            if (!slot.used) {
-                slot.used = true;
-                slot.region = std::move(region);
+    bool Create(const RegionExtent& region = {}) {
+        // No slot below `free_` is free, so a full table is walked once, not once a record.
+        for (; free_ < slots_.size(); ++free_) {
+            if (!slots_[free_].used) {
+                slots_[free_].used = true;
+                slots_[free_].region = region;
                 return true;
             }
         }
@@ -83,27 +84,29 @@ public:
             return false;
         }
         slots_[index] = Slot{};
+        free_ = std::min(free_, index);
         return true;
     }
-    // The rectangles of the region at `index`; none when another kind of object or nothing is there.
-    std::span<const Point> Region(std::size_t index) const { return slots_[index].region; }
+    // The region at `index`; no rectangles when another kind of object or nothing is there.
+    const RegionExtent& Region(std::size_t index) const { return slots_[index].region; }
 
 private:
     struct Slot {
         bool used = false;
-        std::vector<Point> region;
+        RegionExtent region;
     };
     std::vector<Slot> slots_;
+    std::size_t free_ = 0;
 };
 
 // A region record's bands: each a count of edges, its top and bottom, the edges in pairs, the count
-// again. Gives the rectangles as corner pairs.
-std::optional<std::vector<Point>> ReadRegion(const Record& r) {
+// again.
+std::optional<RegionExtent> ReadRegion(const Record& r) {
     constexpr std::size_t kBandsAt = 11;
     if (!r.Has(kBandsAt)) {
         return std::nullopt;
     }
-    std::vector<Point> corners;
+    RegionExtent region;
     std::size_t at = kBandsAt;
     for (std::size_t band = 0; band < r.U(5); ++band) {
         if (!r.Has(at + 1)) {
@@ -112,16 +115,15 @@ std::optional<std::vector<Point>> ReadRegion(const Record& r) {
         const std::size_t edges = r.U(at);
         const std::size_t end = at + edges + 3;
         if (edges % 2 != 0 || !r.Has(end + 1) || r.U(end) != edges ||
-            corners.size() / 2 + edges / 2 > limits::kRegionRectangles) {
+            region.rectangles + edges / 2 > limits::kRegionRectangles) {
             return std::nullopt;
         }
         for (std::size_t pair = 0; pair < edges / 2; ++pair) {
-            corners.push_back(r.At(at + 3 + 2 * pair, at + 1));
-            corners.push_back(r.At(at + 4 + 2 * pair, at + 2));
+            region.Add(r.At(at + 3 + 2 * pair, at + 1), r.At(at + 4 + 2 * pair, at + 2));
         }
         at = end + 1;
     }
-    return corners;
+    return region;
 }
 
 std::vector<Point> Points(const Record& r, std::size_t firstWord, std::size_t count) {
@@ -195,27 +197,27 @@ bool Play(const Record& r, Canvas& canvas, Objects& objects) {
     case kDeleteObject:
         return words(1) && objects.Delete(r.U(0));
     case kCreateRegion: {
-        std::optional<std::vector<Point>> region = ReadRegion(r);
-        return region && objects.Create(std::move(*region));
+        const std::optional<RegionExtent> region = ReadRegion(r);
+        return region && objects.Create(*region);
     }
     case kSelectClipRegion:
         // Region 0 removes the clip for some players and is that region for others.
         return words(1) && objects.Names(r.U(0)) &&
                canvas.ClipRegion(ClipMode::Replace,
-                                 std::max<std::size_t>(1, objects.Region(r.U(0)).size() / 2));
+                                 std::max<std::uint64_t>(1, objects.Region(r.U(0)).rectangles));
     case kFillRegion:
         return words(2) && objects.Names(r.U(0)) && objects.Names(r.U(1)) &&
-               canvas.Rectangles(objects.Region(r.U(1)));
+               canvas.Region(objects.Region(r.U(1)));
     case kFrameRegion: {
         if (!words(4) || !objects.Names(r.U(2)) || !objects.Names(r.U(3))) {
             return false;
         }
         const Point stroke = r.At(1, 0);
-        return canvas.Rectangles(objects.Region(r.U(3)), &stroke);
+        return canvas.Region(objects.Region(r.U(3)), &stroke);
     }
     case kInvertRegion:
     case kPaintRegion:
-        return words(1) && objects.Names(r.U(0)) && canvas.Rectangles(objects.Region(r.U(0)));
+        return words(1) && objects.Names(r.U(0)) && canvas.Region(objects.Region(r.U(0)));
     case kCreatePenIndirect:
         if (!words(5) || (r.U(0) & 0x000F) > kLastPenStyle) {
             return false;

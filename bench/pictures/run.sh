@@ -49,23 +49,26 @@ source "$repo/bench/wine-env.sh"
 
 windows_path() { echo "Z:$1" | tr / '\\'; }
 
-# One outcome a line: file, then before and after as drawn / refused / crash / hang.
+# An outcome and the seconds it took, tab-separated: drawn, refused, crash or hang.
 outcome() { # <exe> <file>
-    local code=0
+    local code=0 start end result
+    start=$(date +%s.%N)
     timeout -k 5 "$limit" wine "$1" "$(windows_path "$2")" >/dev/null 2>&1 || code=$?
+    end=$(date +%s.%N)
     case $code in
-    0) echo drawn ;;
-    1) echo refused ;;
-    124 | 137) echo hang ;;
-    *) echo crash ;;
+    0) result=drawn ;;
+    1) result=refused ;;
+    124 | 137) result=hang ;;
+    *) result=crash ;;
     esac
+    printf '%s\t%s' "$result" "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')"
 }
 
+# A line a file: its name, then before and after, each an outcome and its seconds.
 results=$work/results.tsv
 : >"$results"
 for file in "$work"/corpus/*; do
-    name=$(basename "$file")
-    printf '%s\t%s\t%s\n' "$name" "$(outcome "$work/probe-before.exe" "$file")" \
+    printf '%s\t%s\t%s\n' "$(basename "$file")" "$(outcome "$work/probe-before.exe" "$file")" \
         "$(outcome "$work/probe-after.exe" "$file")" >>"$results"
 done
 
@@ -73,19 +76,22 @@ python3 - "$results" "$limit" <<'PY'
 import collections, sys
 rows = [line.split("\t") for line in open(sys.argv[1]).read().split("\n") if line]
 counts = collections.Counter()
-for name, before, after in rows:
+slowest = collections.defaultdict(float)
+for name, before, before_s, after, after_s in rows:
     kind = name.split("-")[0].upper()
     counts[(kind, "before", before)] += 1
     counts[(kind, "after", after)] += 1
+    slowest[kind] = max(slowest[kind], float(after_s))
 outcomes = ["crash", "hang", "refused", "drawn"]
-print(f"hang: busy for more than {sys.argv[2]} s")
-print(f"{'kind':6}{'files':>6}  " + "  ".join(f"{o + ' before/after':>20}" for o in outcomes))
+print(f"hang: busy for more than {sys.argv[2]} s; each run includes Wine's start of about 3 s")
+print(f"{'kind':6}{'files':>6}  " + "  ".join(f"{o + ' before/after':>20}" for o in outcomes) + "  slowest after")
 status = 0
-for kind in ["EMF", "WMF", "BMP", "ICO"]:
+for kind in ["EMF", "WMF", "BMP", "ICO", "LIMIT"]:
     files = sum(counts[(kind, "before", o)] for o in outcomes)
     cells = [f"{counts[(kind, 'before', o)]:>9} /{counts[(kind, 'after', o)]:>9}" for o in outcomes]
-    print(f"{kind:6}{files:>6}  " + "  ".join(f"{c:>20}" for c in cells))
+    print(f"{kind:6}{files:>6}  " + "  ".join(f"{c:>20}" for c in cells) + f"  {slowest[kind]:>11.1f} s")
     status |= counts[(kind, "after", "crash")] + counts[(kind, "after", "hang")]
+print("LIMIT: metafiles made to pass the check with as much work as it allows")
 print("goal: no crash and no hang after:", "met" if status == 0 else "NOT met")
 sys.exit(1 if status else 0)
 PY
