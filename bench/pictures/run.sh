@@ -83,7 +83,7 @@ for name, before, before_s, after, after_s in rows:
     counts[(kind, "after", after)] += 1
     slowest[kind] = max(slowest[kind], float(after_s))
 outcomes = ["crash", "hang", "refused", "drawn"]
-print(f"hang: busy for more than {sys.argv[2]} s; each run includes Wine's start of about 3 s")
+print(f"hang: busy for more than {sys.argv[2]} s; each time includes Wine's start")
 print(f"{'kind':6}{'files':>6}  " + "  ".join(f"{o + ' before/after':>20}" for o in outcomes) + "  slowest after")
 status = 0
 for kind in ["EMF", "WMF", "BMP", "ICO", "LIMIT"]:
