@@ -4,23 +4,31 @@
 
 namespace catalog {
 
-std::vector<SlotFill> AssignRows(const std::vector<CatalogRow>& rows, int firstSlot,
-                                 const std::wstring& programFolder) {
-    std::vector<SlotFill> fills;
+Assignment AssignRows(const std::vector<CatalogRow>& rows, int firstSlot, const std::wstring& programFolder) {
+    Assignment assignment;
     if (firstSlot < 1 || firstSlot > kSlotCount) {
-        return fills;
+        return assignment;
     }
     int slot = firstSlot;
     for (const CatalogRow& row : rows) {
         if (slot > kSlotCount) {
             break;
         }
-        if (row.checked) {
-            fills.push_back({slot, row.folder, row.description, CatalogFolder(programFolder) + row.action});
-            ++slot;
+        if (!row.checked) {
+            continue;
         }
+        if (const std::optional<std::wstring> problem = ActionProblem(row.action)) {
+            if (!assignment.message.empty()) {
+                assignment.message += L"\n";
+            }
+            assignment.message += L"\"" + row.folder + L"\" was not assigned to a slot: " + *problem + L".";
+            continue;
+        }
+        assignment.fills.push_back(
+            {slot, row.folder, row.description, CatalogFolder(programFolder) + row.action});
+        ++slot;
     }
-    return fills;
+    return assignment;
 }
 
 } // namespace catalog

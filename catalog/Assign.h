@@ -31,10 +31,16 @@ struct SlotFill {
     friend bool operator==(const SlotFill&, const SlotFill&) = default;
 };
 
+struct Assignment {
+    std::vector<SlotFill> fills;
+    // Why checked rows were given no slot, one line for each; empty when none was passed over.
+    std::wstring message;
+};
+
 // The checked rows in order, one per slot from `firstSlot` on, up to slot 8; unchecked rows take no slot
-// and checked rows beyond slot 8 are left out. The hint is <program folder>Installs\<action>. A first
+// and checked rows beyond slot 8 are left out. The hint is <program folder>Installs\<action>. A checked
+// row whose action is no file inside an entry folder takes no slot and is named in the message. A first
 // slot outside 1 to 8 fills nothing.
-std::vector<SlotFill> AssignRows(const std::vector<CatalogRow>& rows, int firstSlot,
-                                 const std::wstring& programFolder);
+Assignment AssignRows(const std::vector<CatalogRow>& rows, int firstSlot, const std::wstring& programFolder);
 
 } // namespace catalog

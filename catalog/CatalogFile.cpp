@@ -6,6 +6,7 @@
 #include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
 #include "menufile/UnencodableText.h"
+#include "menufile/Utf8.h"
 #include "menufile/WholeFile.h"
 
 #include <windows.h>
@@ -18,17 +19,59 @@ namespace catalog {
 
 namespace {
 
-constexpr std::wstring_view kButtons = L"Buttons";
-constexpr std::wstring_view kDescriptions = L"Descriptions";
-constexpr std::wstring_view kActions = L"Actions";
+struct Section {
+    std::wstring_view name;
+    // What the user calls its value.
+    std::wstring_view field;
+};
+constexpr Section kButtons{L"Buttons", L"folder name"};
+constexpr Section kDescriptions{L"Descriptions", L"description"};
+constexpr Section kActions{L"Actions", L"file name"};
 // In the order Remove writes them.
 constexpr std::array kSections{kButtons, kDescriptions, kActions};
 
+// What follows the reason in a refusal.
+constexpr std::wstring_view kNotAdded = L"The install was not added";
+constexpr std::wstring_view kNoneRemoved = L"No item was removed";
+constexpr std::wstring_view kLeftAndNotAdded =
+    L"The catalog file was left as it was and the install was not added";
+constexpr std::wstring_view kLeftAndNoneRemoved =
+    L"The catalog file was left as it was and no item was removed";
+constexpr std::wstring_view kListEmpty =
+    L"The list of installs stays empty, and Add and Remove are off until the file can be read";
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Text that would come back changed from a read: rewriting it would lose the bytes it holds.
+bool DecodesWhole(const profile::ProfileFile& file) {
+    const std::string bytes = file.Bytes();
+    if (!bytes.starts_with(kUtf8Mark)) {
+        return true; // every byte is a character of the code page
+    }
+    const std::string_view text = std::string_view(bytes).substr(kUtf8Mark.size());
+    return utf8::Encode(utf8::Decode(text)) == text;
+}
+
+// The catalog file as it is on disk. One that cannot be read whole is never written, since a write would
+// replace entries nobody has seen: Failure, the reason followed by `outcome`.
+profile::ProfileFile LoadCatalogFile(const std::wstring& programFolder, std::wstring_view outcome) {
+    const std::wstring path = CatalogFilePath(programFolder);
+    std::wstring why;
+    try {
+        profile::ProfileFile file = profile::ProfileFile::Load(path);
+        if (DecodesWhole(file)) {
+            return file;
+        }
+        why = L"Unable to read " + path + L": it holds bytes that are not UTF-8 text";
+    } catch (const Failure& failure) {
+        why = failure.Text();
+    }
+    throw Failure(why + L". " + std::wstring(outcome));
+}
 
 std::size_t CountEntries(const profile::ProfileFile& file) {
     std::size_t count = 0;
-    while (!file.ReadString(kButtons, EntryKey(count), L"").empty()) {
+    while (!file.ReadString(kButtons.name, EntryKey(count), L"").empty()) {
         ++count;
     }
     return count;
@@ -49,14 +92,26 @@ bool IsDeviceName(std::wstring_view name) {
            base[3] <= L'9';
 }
 
-void WriteValue(profile::ProfileFile& file, std::wstring_view section, const std::wstring& key,
-                const std::wstring& value, std::wstring_view field) {
+// Writes the value so that a read gives back exactly the value. A read drops the blanks around a value and
+// then one pair of enclosing quotes, so a value that would lose either goes inside one more pair of quotes.
+void WriteValue(profile::ProfileFile& file, const Section& section, const std::wstring& key,
+                const std::wstring& value, std::wstring_view outcome) {
+    const std::wstring field(section.field);
     try {
-        file.WriteString(section, key, value);
+        file.WriteString(section.name, key, value);
+        if (file.ReadString(section.name, key, L"") != value) {
+            file.WriteString(section.name, key, L"\"" + value + L"\"");
+        }
     } catch (const UnencodableText& refused) {
-        throw Failure(L"The " + std::wstring(field) + L" holds " +
-                      UnencodableText::DescribeCharacter(refused.Character()) +
-                      L", which the catalog file cannot store. The install was not added");
+        throw Failure(L"The " + field + L" holds " + UnencodableText::DescribeCharacter(refused.Character()) +
+                      L", which the catalog file cannot store. " + std::wstring(outcome));
+    } catch (const profile::OverlongValue& refused) {
+        throw Failure(L"The " + field + L" holds " + refused.Describe(L"catalog file") + L". " +
+                      std::wstring(outcome));
+    }
+    if (file.ReadString(section.name, key, L"") != value) {
+        throw Failure(L"The " + field + L" is too long for the catalog file to give it back whole. " +
+                      std::wstring(outcome));
     }
 }
 
@@ -100,19 +155,19 @@ std::wstring EntryKey(std::size_t number) {
 }
 
 std::vector<CatalogEntry> ReadCatalog(const std::wstring& programFolder) {
-    const profile::ProfileFile file = profile::ProfileFile::Load(CatalogFilePath(programFolder));
+    const profile::ProfileFile file = LoadCatalogFile(programFolder, kListEmpty);
     std::vector<CatalogEntry> entries;
     if (!file.Exists()) {
         return entries;
     }
     for (std::size_t n = 0;; ++n) {
         const std::wstring key = EntryKey(n);
-        std::wstring folder = file.ReadString(kButtons, key, L"");
+        std::wstring folder = file.ReadString(kButtons.name, key, L"");
         if (folder.empty()) {
             return entries;
         }
-        entries.push_back({std::move(folder), file.ReadString(kDescriptions, key, L""),
-                           file.ReadString(kActions, key, L"")});
+        entries.push_back({std::move(folder), file.ReadString(kDescriptions.name, key, L""),
+                           file.ReadString(kActions.name, key, L"")});
     }
 }
 
@@ -148,6 +203,30 @@ std::optional<std::wstring> FolderNameProblem(std::wstring_view name) {
     return std::nullopt;
 }
 
+std::optional<std::wstring> ActionProblem(std::wstring_view action) {
+    if (action.empty()) {
+        return L"the catalog gives it no file to start";
+    }
+    const std::wstring notInside =
+        L"its file \"" + std::wstring(action) + L"\" does not lie inside a folder of Installs";
+    if (action.find_first_of(L"/:") != std::wstring_view::npos) {
+        return notInside;
+    }
+    std::size_t parts = 0;
+    for (std::size_t begin = 0; begin != std::wstring_view::npos; ++parts) {
+        const std::size_t end = action.find(L'\\', begin);
+        // Empty, ".", ".." and the like name no folder or file of their own.
+        if (action.substr(begin, end - begin).find_first_not_of(L". ") == std::wstring_view::npos) {
+            return notInside;
+        }
+        begin = end == std::wstring_view::npos ? end : end + 1;
+    }
+    if (parts < 2) {
+        return notInside;
+    }
+    return std::nullopt;
+}
+
 bool AddInstall(const std::wstring& programFolder, const NewInstall& install) {
     if (const std::optional<std::wstring> problem = FolderNameProblem(install.folderName)) {
         throw Failure(*problem);
@@ -155,16 +234,16 @@ bool AddInstall(const std::wstring& programFolder, const NewInstall& install) {
     const std::wstring entryFolder = CatalogFolder(programFolder) + install.folderName;
     RefuseLinkedFolder(entryFolder);
 
-    // The entry is made ready before the copy, so that a value the file cannot hold stops Add before
-    // anything changes on disk.
-    profile::ProfileFile file = profile::ProfileFile::LoadForWriting(CatalogFilePath(programFolder));
+    // The entry is made ready before the copy, so that a catalog file that cannot be read or a value it
+    // cannot give back stops Add before anything changes on disk.
+    profile::ProfileFile file = LoadCatalogFile(programFolder, kLeftAndNotAdded);
     const bool record = file.Exists();
     if (record) {
         const std::wstring key = EntryKey(CountEntries(file));
-        WriteValue(file, kButtons, key, install.folderName, L"folder name");
-        WriteValue(file, kDescriptions, key, install.description, L"description");
+        WriteValue(file, kButtons, key, install.folderName, kNotAdded);
+        WriteValue(file, kDescriptions, key, install.description, kNotAdded);
         WriteValue(file, kActions, key,
-                   install.folderName + L"\\" + pathtext::FileNamePart(install.chosenFile), L"file name");
+                   install.folderName + L"\\" + pathtext::FileNamePart(install.chosenFile), kNotAdded);
     }
     foldertree::CopyTree(pathtext::FolderPart(install.chosenFile), entryFolder, true);
     if (record) {
@@ -178,7 +257,7 @@ bool RemoveEntries(const std::wstring& programFolder, const std::vector<bool>& c
     if (checked.empty()) {
         return false;
     }
-    const profile::ProfileFile file = profile::ProfileFile::Load(path);
+    const profile::ProfileFile file = LoadCatalogFile(programFolder, kLeftAndNoneRemoved);
     if (!file.Exists()) {
         return false;
     }
@@ -194,8 +273,9 @@ bool RemoveEntries(const std::wstring& programFolder, const std::vector<bool>& c
             if (checked[row]) {
                 continue;
             }
-            for (std::wstring_view section : kSections) {
-                rewritten.WriteString(section, EntryKey(kept), file.ReadString(section, EntryKey(row), L""));
+            for (const Section& section : kSections) {
+                WriteValue(rewritten, section, EntryKey(kept),
+                           file.ReadString(section.name, EntryKey(row), L""), kNoneRemoved);
             }
             ++kept;
         }

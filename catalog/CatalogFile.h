@@ -6,7 +6,10 @@
 //
 // Every function takes the maker's program folder, with its trailing backslash, and opens the catalog
 // file only for the length of the call. Counts are not limited: a catalog of any length reads, grows and
-// shrinks the same way.
+// shrinks the same way. A catalog file that cannot be read, or whose text would not come back whole from
+// a read, is never written: every function refuses it, naming the file. Every value written reads back
+// exactly as it was given; a value is put inside quotes where the file's rules would otherwise drop its
+// edge blanks or its enclosing quotes.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +42,11 @@ std::vector<CatalogEntry> ReadCatalog(const std::wstring& programFolder);
 // no trailing blank or dot, no device name).
 std::optional<std::wstring> FolderNameProblem(std::wstring_view name);
 
+// Why `action` cannot give a slot its file, as the end of a sentence; nullopt for a file inside a folder
+// under Installs\ (<folder>\<file>, deeper folders allowed). Anything else would make a slot's folder
+// Installs\ itself, or one outside it, which a Build would copy whole.
+std::optional<std::wstring> ActionProblem(std::wstring_view action);
+
 struct NewInstall {
     // The file the user chose: its folder is copied, its name becomes the entry's action.
     std::wstring chosenFile{};
@@ -50,15 +58,16 @@ struct NewInstall {
 // cleared first, then records the entry at the first free number when the catalog file exists. Returns
 // whether an entry was recorded. Throws Failure before anything is copied or deleted for a refused
 // folder name, an entry folder that is a link to another folder, or a value the catalog file cannot
-// store; and when a folder of the copy cannot be entered or the catalog file cannot be written.
+// store or give back whole, or a catalog file that cannot be read; and when a folder of the copy cannot be
+// entered or the catalog file cannot be written.
 bool AddInstall(const std::wstring& programFolder, const NewInstall& install);
 
 // Rewrites the catalog without the entries whose flag in `checked` is set; `checked` holds one flag per
 // entry shown, entry i at index i, and entries beyond it are dropped. The values are taken from the file
 // and renumbered from Install0 through Installs\TempDetails.ini, which then replaces the catalog file and
 // is deleted. Returns false, changing nothing, when the catalog file is missing or `checked` is empty.
-// Throws Failure, leaving the catalog file as it was and no temporary file, when either file cannot be
-// written.
+// Throws Failure, leaving the catalog file as it was and no temporary file, when the catalog file cannot
+// be read or either file cannot be written.
 bool RemoveEntries(const std::wstring& programFolder, const std::vector<bool>& checked);
 
 } // namespace catalog

@@ -86,14 +86,19 @@ std::vector<catalog::CatalogRow> TInstallsForm::Rows() const {
 }
 
 void TInstallsForm::FormShow(ui::Control&) {
-    // Emptied first, so that a catalog file that cannot be read leaves no rows of an earlier showing.
+    // Emptied first, and Add and Remove held off, so that a catalog file that cannot be read leaves no
+    // rows of an earlier showing and offers no command that would fail on it.
     TheListView().Clear();
+    AddBtn().SetEnabled(false);
+    RemoveBtn().SetEnabled(false);
     std::vector<ui::ListViewRow> rows;
     for (catalog::CatalogEntry& entry : catalog::ReadCatalog(programFolder_)) {
         rows.push_back(
             {false, std::move(entry.folder), {std::move(entry.description), std::move(entry.action)}});
     }
     TheListView().Fill(rows);
+    AddBtn().SetEnabled(true);
+    RemoveBtn().SetEnabled(true);
 }
 
 void TInstallsForm::AddBtnClick(ui::Control& Sender) {

@@ -38,13 +38,26 @@ provide(${sample}/Inst01/readme.txt ${files}/Readme/readme.txt)
 provide(${sample}/Inst02/notes.html ${files}/Notes/notes.html)
 
 # The sample project as a build leaves it, so that Open and Preview show it at once. Its menu file names
-# those files by full path, as the program folder is seen from Windows under Wine (drive Z: is /).
-if(NOT EXISTS ${DIST}/Sample/InstAP.Lum)
-    string(REPLACE "/" "\\" windows_files "Z:${files}")
-    file(READ ${SOURCE}/resources/sample-project/InstAP.Lum.in menu)
-    string(REPLACE "@SAMPLE_FILES@" "${windows_files}" menu "${menu}")
+# those files by full path, as the program folder is seen from Windows under Wine (drive Z: is /), and
+# ends its lines in CR LF as every menu file we write does (reading as text drops the CRs).
+set(sample_menu ${DIST}/Sample/InstAP.Lum)
+string(REPLACE "/" "\\" windows_files "Z:${files}")
+file(READ ${SOURCE}/resources/sample-project/InstAP.Lum.in menu)
+string(REPLACE "\r" "" menu "${menu}")
+string(REPLACE "@SAMPLE_FILES@" "${windows_files}" menu "${menu}")
+# Earlier builds wrote it with LF alone: such a file, still as written then, is written again.
+set(write_menu TRUE)
+if(EXISTS ${sample_menu})
+    file(READ ${sample_menu} present HEX)
+    string(HEX "${menu}" lf_only)
+    if(NOT present STREQUAL lf_only)
+        set(write_menu FALSE)
+    endif()
+endif()
+if(write_menu)
+    string(REPLACE "\n" "\r\n" menu "${menu}")
     file(MAKE_DIRECTORY ${DIST}/Sample)
-    file(WRITE ${DIST}/Sample/InstAP.Lum "${menu}")
+    file(WRITE ${sample_menu} "${menu}")
 endif()
 provide(${sample}/InstDemo/Logo.bmp ${DIST}/Sample/InstDemo/Logo.bmp)
 provide(${sample}/Inst01/readme.txt ${DIST}/Sample/Inst01/readme.txt)

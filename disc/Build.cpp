@@ -113,11 +113,11 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     };
     // A tree copy that stops when asked to, removing what it had copied (unless it updated a folder that
     // holds a source of this build) before the build ends.
-    const auto copyTree = [&](const std::wstring& source, const std::wstring& target, bool clearFirst) {
+    const auto copyTree = [&](const std::wstring& source, const std::wstring& target, bool removeOnStop) {
         foldertree::TreeFailures failures;
-        foldertree::CopyTree(source, target, clearFirst, &failures, tally.TreeHook());
+        foldertree::CopyTree(source, target, false, &failures, tally.TreeHook());
         if (tally.StopAsked()) {
-            if (clearFirst) {
+            if (removeOnStop) {
                 foldertree::DeleteTree(target);
             }
             throw Stopped();
@@ -187,6 +187,8 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     log.AddLine(L".");
     log.AddLine(L"Copying common files...");
     if (FolderExists(programFolder + L"Wiz")) {
+        // Cleared on its own, so that only the copies count: a file left from an earlier build is not missing.
+        foldertree::DeleteTree(project.PathOf(L"Wiz"));
         logOutcome(copyTree(programFolder + L"Wiz", project.PathOf(L"Wiz"), true));
     } else {
         logError(L" # Error: Wiz directory does not exists!");
@@ -290,6 +292,7 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
                         L", so it was updated without being emptied first.");
         }
         tally.StopHereIfAsked();
+        // Emptied above where it may be; what the copy reports is only what did not reach the disc.
         slotsComplete = copyTree(source, target, mayEmpty) && slotsComplete;
     }
     logOutcome(slotsComplete);

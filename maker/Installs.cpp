@@ -3,6 +3,7 @@
 #include "maker/main.h"
 
 #include "catalog/Assign.h"
+#include "ui/Application.h"
 #include "ui/Dialogs.h"
 
 void TTrellisForm::Installs1Click(ui::Control&) {
@@ -18,10 +19,15 @@ void TTrellisForm::AssignFromInstalls(int firstSlot) {
     if (ui::CurrentDialogs().ShowModal(installs) != IDOK) {
         return;
     }
-    for (const catalog::SlotFill& fill : catalog::AssignRows(installs.Rows(), firstSlot, programFolder_)) {
+    const catalog::Assignment assignment = catalog::AssignRows(installs.Rows(), firstSlot, programFolder_);
+    for (const catalog::SlotFill& fill : assignment.fills) {
         SlotCaptionEdit(fill.slot).SetText(fill.caption);
         SlotDescriptionEdit(fill.slot).SetText(fill.description);
         SetSlotAction(fill.slot, fill.hint);
         SlotVisibleBox(fill.slot).SetChecked(true);
+    }
+    if (!assignment.message.empty()) {
+        ui::CurrentDialogs().ShowMessage(Handle(), assignment.message, ui::ApplicationTitle(),
+                                         MB_OK | MB_ICONWARNING);
     }
 }

@@ -106,6 +106,9 @@ void WriteMenu(profile::ProfileFile& profile, const Menu& menu) {
                                      L"The " + write.field + L" holds " +
                                          UnencodableText::DescribeCharacter(refused.Character()) +
                                          L", which the menu file cannot store");
+        } catch (const profile::OverlongValue& refused) {
+            throw UnsavableMenuValue(write.field,
+                                     L"The " + write.field + L" holds " + refused.Describe(L"menu file"));
         }
     }
 }

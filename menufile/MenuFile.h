@@ -37,12 +37,13 @@ struct Menu {
 std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath);
 
 // Writes all 42 keys, updating an existing file in place. Before anything is written every value is
-// checked; one the file cannot hold throws UnsavableMenuValue. A failed write throws
+// checked; one the file cannot hold, or that a read would give back cut (longer than 2047 characters),
+// throws UnsavableMenuValue. A failed write throws
 // wholefile::WriteFailure, a UTF-16 file Failure. Either way the file on disk stays as it was.
 void WriteMenuFile(const std::wstring& file, const Menu& menu);
 
 // Throws UnsavableMenuValue, as WriteMenuFile would, for the first value that a menu file in the code
-// page cannot hold; touches no file. For checking before anything else of a save is done.
+// page cannot hold or give back whole; touches no file. For checking before anything else of a save is done.
 void CheckMenuValues(const Menu& menu);
 
 // The runtime's reading: a missing file or key reads empty, a missing visible key as hidden.
@@ -54,7 +55,8 @@ Menu ReadRuntimeMenu(const std::wstring& file);
 // visible. actionOnDisc stays empty. Throws Failure as the runtime's reading does.
 std::optional<Menu> ReadMakerMenu(const std::wstring& file);
 
-// A value of the menu that the file cannot hold; Field() names it ("caption of slot 3").
+// A value of the menu that the file cannot hold, or not give back whole; Field() names it ("caption of
+// slot 3").
 class UnsavableMenuValue : public Failure {
 public:
     UnsavableMenuValue(std::wstring field, std::wstring text)

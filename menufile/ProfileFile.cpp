@@ -58,7 +58,26 @@ void ProfileFile::WriteString(std::wstring_view section, std::wstring_view key, 
     const std::size_t forbidden = value.find_first_of(std::wstring_view(L"\r\n\0", 3));
     if (forbidden != std::wstring_view::npos)
         throw UnencodableText(forbidden, static_cast<char32_t>(value[forbidden]));
-    text_.Write(Encode(section), Encode(key), Encode(value));
+    const std::string encoded = Encode(value);
+    // The next read would give back less, and the save after it would store the cut value.
+    const std::size_t readLength = ProfileText::ReadLength(encoded);
+    if (readLength > ProfileText::kMaxValueRead)
+        throw OverlongValue(readLength, !preamble_.empty());
+    text_.Write(Encode(section), Encode(key), encoded);
+}
+
+namespace {
+std::wstring Excess(std::size_t length, bool utf8, std::wstring_view file) {
+    return std::to_wstring(length) + (utf8 ? L" bytes of UTF-8 text" : L" characters") + L", more than the " +
+           std::to_wstring(ProfileText::kMaxValueRead) + L" the " + std::wstring(file) + L" can give back";
+}
+} // namespace
+
+OverlongValue::OverlongValue(std::size_t length, bool utf8)
+    : Failure(L"The text holds " + Excess(length, utf8, L"file") + L"."), length_(length), utf8_(utf8) {}
+
+std::wstring OverlongValue::Describe(std::wstring_view file) const {
+    return Excess(length_, utf8_, file);
 }
 
 void ProfileFile::Save() const {

@@ -3,6 +3,7 @@
 //
 // Text is single-byte windows-1255. A file that starts with a UTF-8 byte-order mark is read and written as
 // UTF-8 and keeps its mark. A file that starts with a UTF-16 byte-order mark is refused with a Failure.
+#include "menufile/Failure.h"
 #include "menufile/ProfileText.h"
 
 #include <span>
@@ -31,7 +32,7 @@ public:
                             std::wstring_view defaultValue) const;
 
     // Throws UnencodableText, changing nothing, for a value the file cannot hold: a character outside
-    // its code page, a line break or NUL.
+    // its code page, a line break or NUL; OverlongValue for one that a read would give back cut.
     void WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
 
     // Throws wholefile::WriteFailure; the file on disk is then as it was.
@@ -48,6 +49,21 @@ private:
     bool exists_;
     std::string preamble_; // a UTF-8 byte-order mark, or nothing
     ProfileText text_;
+};
+
+// A value longer than a read gives back (ProfileText::kMaxValueRead bytes): it would come back cut.
+class OverlongValue : public Failure {
+public:
+    // `length` as a read would count it: bytes of the file's text, UTF-8 in a file marked so.
+    OverlongValue(std::size_t length, bool utf8);
+
+    // "3000 characters, more than the 2047 the menu file can give back", for `file` "menu file": for
+    // messages that name the field as well.
+    std::wstring Describe(std::wstring_view file) const;
+
+private:
+    std::size_t length_;
+    bool utf8_;
 };
 
 struct ProfileEntry {

@@ -39,6 +39,9 @@ public:
 
     // The value as a read gives it back after a write of the raw value.
     static std::string AsRead(std::string_view rawValue);
+    // The length of what a read gives back before the cut: more than kMaxValueRead means the value
+    // comes back cut.
+    static std::size_t ReadLength(std::string_view rawValue);
 
 private:
     std::string bytes_;

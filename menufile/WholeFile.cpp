@@ -239,6 +239,17 @@ void RemoveIfThere(const NativePath& path) {
 
 #endif
 
+// Set only by tests, for one Replace.
+std::optional<std::size_t> failWriteAfter;
+
+bool WriteContent(File& out, std::string_view bytes, std::optional<std::size_t> failAfter) {
+    if (failAfter) {
+        out.WriteAll(bytes.substr(0, std::min(*failAfter, bytes.size())));
+        return false;
+    }
+    return out.WriteAll(bytes);
+}
+
 } // namespace
 
 ReadFailure::ReadFailure(const std::wstring& file) : Failure(L"Unable to read " + file) {}
@@ -269,7 +280,12 @@ std::wstring TemporaryPathFor(std::wstring_view file) {
     return std::wstring(file) + L".tmp";
 }
 
+void FailNextReplaceAfter(std::size_t bytes) {
+    failWriteAfter = bytes;
+}
+
 void Replace(const std::wstring& file, std::string_view bytes) {
+    const std::optional<std::size_t> failAfter = std::exchange(failWriteAfter, std::nullopt);
     const std::optional<NativePath> target = ToNative(file);
     const std::optional<NativePath> temporary = ToNative(TemporaryPathFor(file));
     if (!target || !temporary || ExamineTarget(*target) == Target::Refused)
@@ -277,7 +293,7 @@ void Replace(const std::wstring& file, std::string_view bytes) {
 
     File out;
     if (CreateToWrite(*temporary, out)) {
-        bool written = out.WriteAll(bytes) && out.Sync();
+        bool written = WriteContent(out, bytes, failAfter) && out.Sync();
         written = out.Close() && written;
         if (written && RenameOver(*temporary, *target))
             return;

@@ -4,6 +4,7 @@
 // Paths are wide text as Windows takes them; elsewhere they reach the system as UTF-8.
 #include "menufile/Failure.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +38,9 @@ void Replace(const std::wstring& file, std::string_view bytes);
 
 // The name of the temporary file Replace uses for the target.
 std::wstring TemporaryPathFor(std::wstring_view file);
+
+// For tests of what a failed Replace leaves: the next Replace writes the first `bytes` bytes of its
+// temporary file and then fails there, as a full disk does.
+void FailNextReplaceAfter(std::size_t bytes);
 
 } // namespace wholefile

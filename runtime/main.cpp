@@ -3,6 +3,7 @@
 #include "menufile/MenuFile.h"
 #include "menufile/PathText.h"
 #include "resources/ResourceIds.h"
+#include "ui/StandardError.h"
 
 #include <utility>
 
@@ -146,7 +147,8 @@ int TMainForm::SlotOf(const ui::Control& sender) const {
 }
 
 void TMainForm::FormShow(ui::Control&) {
-    LoadExitGlyph();
+    // The pictures only decorate the menu: one that fails is reported, and the slots still come up.
+    ui::RunHandler(Handle(), [this] { LoadExitGlyph(); });
     LoadMenu();
 }
 
@@ -163,8 +165,10 @@ void TMainForm::LoadMenu() {
     // A logo from an earlier showing must not stay when this menu names none or its logo fails.
     LogoImage().SetPicture(ui::Picture());
     if (!menu.logoPath.empty()) {
-        LogoImage().SetPicture(
-            ui::Picture::FromFile(menuFolder_ + L"InstDemo\\" + pathtext::FileNamePart(menu.logoPath)));
+        ui::RunHandler(Handle(), [&] {
+            LogoImage().SetPicture(
+                ui::Picture::FromFile(menuFolder_ + L"InstDemo\\" + pathtext::FileNamePart(menu.logoPath)));
+        });
     }
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];

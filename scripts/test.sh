@@ -12,9 +12,6 @@ ctest --preset native -j "$jobs"
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-status=0
-ctest --preset windows -j "$jobs" || status=$?
-
-# Let the warm Wine server (and the display it brought) go now rather than later.
-WINEPREFIX=$PWD/build/windows/wineprefix wineserver -k 2>/dev/null || true
-exit $status
+# However the run ends, the warm Wine server and the display started for it go with it.
+trap 'tools/wine-run --prefix "$PWD/build/windows/wineprefix" --stop' EXIT
+ctest --preset windows -j "$jobs"

@@ -145,6 +145,7 @@ void Control::CreateStandard(const wchar_t* className, DWORD style, DWORD exStyl
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_), FALSE);
     }
     parent_->AddChild(*this);
+    ShowDescribedHint();
 }
 
 void Control::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentOrOwner,
@@ -158,6 +159,13 @@ void Control::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HW
     }
     if (parent_) {
         parent_->AddChild(*this);
+    }
+    ShowDescribedHint();
+}
+
+void Control::ShowDescribedHint() {
+    if (description_.showHint) {
+        SetHint(hint_);
     }
 }
 
@@ -378,6 +386,10 @@ LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT Control::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     HWND window = window_;
     LRESULT result = 0;
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && description_.showHint) {
+        // The tooltip learns where the mouse is only from the messages handed to it.
+        form_.Hints().Relay(window, message, wParam, lParam);
+    }
     try {
         result = OnMessage(message, wParam, lParam);
     } catch (...) {

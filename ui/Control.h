@@ -124,6 +124,8 @@ private:
                                          DWORD_PTR data);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void Attach(HWND window);
+    // Gives the tooltip the hint the description holds, once the window exists.
+    void ShowDescribedHint();
     void AddChild(Control& child);
     void Detach() noexcept;
 

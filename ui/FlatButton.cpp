@@ -26,9 +26,6 @@ FlatButton::FlatButton(Form& form, Control& parent, const ControlDescription& de
     }
     // No WS_TABSTOP: the button is not reached with the keyboard.
     CreateStandard(L"BUTTON", ChildStyle() | BS_OWNERDRAW, ChildExStyle());
-    if (description.showHint) {
-        SetHint(description.hint);
-    }
 }
 
 void FlatButton::SetGlyph(const Picture& picture) {
@@ -43,9 +40,6 @@ bool FlatButton::Contains(POINT point) const {
 }
 
 LRESULT FlatButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) && Description().showHint) {
-        Window().Hints().Relay(Handle(), message, wParam, lParam);
-    }
     switch (message) {
     case WM_ERASEBKGND:
         return 1;

@@ -84,7 +84,7 @@ struct ControlDescription {
     TextLayout textLayout = TextLayout::Top;
     // Buttons: the caption wraps onto further lines within the button's height.
     bool multiLine = false;
-    // Buttons: the hint is shown as a tooltip.
+    // Controls that take the mouse (buttons, check boxes, edits): the hint is shown as a tooltip.
     bool showHint = false;
     std::wstring hint{};
     // Buttons: the face while the mouse is over the button; absent keeps the face.

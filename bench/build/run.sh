@@ -35,7 +35,7 @@ win_work='C:\bench-build'
 maker=$work/maker
 src=$work/src
 dst=$work/dst
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; wine_env_end' EXIT
 
 echo "Making the slot trees..."
 rm -rf "$work"

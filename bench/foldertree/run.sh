@@ -28,7 +28,7 @@ work=$WINEPREFIX/drive_c/bench-foldertree
 win_work='C:\bench-foldertree'
 src=$work/src
 dst=$work/dst
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; wine_env_end' EXIT
 
 echo "Making the tree..."
 rm -rf "$work"

@@ -10,6 +10,12 @@ build=${BUILD_DIR:-build/windows}
 [ -f "$build/CMakeCache.txt" ] || cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" --target installer >/dev/null
 
+# Under the build's Wine prefix, as the other benchmarks.
+repo=$PWD
+build=$(cd "$build" && pwd)
+source bench/wine-env.sh
+trap wine_env_end EXIT
+
 work=$build/bench-installer
 rm -rf "$work"
 mkdir -p "$work/disc" "$work/bare"

@@ -53,8 +53,10 @@ void PrintTo(const AssignCase& value, std::ostream* out) {
 class CatalogAssign : public ::testing::TestWithParam<AssignCase> {};
 
 TEST_P(CatalogAssign, FillsConsecutiveSlotsWithTheCheckedRowsInOrder) {
-    EXPECT_EQ(catalog::AssignRows(Rows(GetParam().rows, GetParam().checked), GetParam().firstSlot, kProgram),
-              GetParam().expected);
+    const catalog::Assignment assignment =
+        catalog::AssignRows(Rows(GetParam().rows, GetParam().checked), GetParam().firstSlot, kProgram);
+    EXPECT_EQ(assignment.fills, GetParam().expected);
+    EXPECT_EQ(assignment.message, L"");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,9 +87,43 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CatalogAssignValues, CarriesEmptyDescriptionsAndTheActionAsGiven) {
     const std::vector<CatalogRow> rows{
         {true, L"\u05EA\u05D5\u05DB\u05E0\u05D4", L"", L"\u05EA\u05D5\u05DB\u05E0\u05D4\\Setup.EXE"}};
-    EXPECT_EQ(catalog::AssignRows(rows, 2, kProgram),
+    EXPECT_EQ(catalog::AssignRows(rows, 2, kProgram).fills,
               (std::vector<SlotFill>{{2, L"\u05EA\u05D5\u05DB\u05E0\u05D4", L"",
                                       kProgram + L"Installs\\\u05EA\u05D5\u05DB\u05E0\u05D4\\Setup.EXE"}}));
+}
+
+// An action that is no file inside an entry folder would make a slot's folder Installs\ itself, or one
+// outside it, and the next Build would copy all of it.
+class CatalogAssignNoFile : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(CatalogAssignNoFile, TakesNoSlotAndIsNamedWhileTheOthersFillOn) {
+    std::vector<CatalogRow> rows = Rows(4, {0, 1, 2, 3});
+    rows[1] = {true, L"Broken", L"Has no file", GetParam()};
+    rows[2] = {true, L"Other", L"", GetParam()};
+
+    const catalog::Assignment assignment = catalog::AssignRows(rows, 5, kProgram);
+
+    EXPECT_EQ(assignment.fills, (std::vector<SlotFill>{Fill(5, 0), Fill(6, 3)}));
+    const std::size_t broken = assignment.message.find(L"\"Broken\"");
+    ASSERT_NE(broken, std::wstring::npos);
+    EXPECT_GT(assignment.message.find(L"\"Other\"", broken), broken) << "one line for each, in list order";
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, CatalogAssignNoFile,
+                         ::testing::Values(L"", L"setup.exe", L"Broken\\", L"\\Broken\\setup.exe",
+                                           L"\\\\server\\share\\setup.exe", L"C:\\Pack\\setup.exe",
+                                           L"C:setup.exe", L"..\\setup.exe", L"Broken\\..\\..\\setup.exe",
+                                           L"Broken\\..", L".\\setup.exe", L"...\\setup.exe", L" \\setup.exe",
+                                           L"Broken\\\\setup.exe", L"Broken/setup.exe",
+                                           L"Broken\\sub/../../x.exe"),
+                         [](const auto& info) { return "Action" + std::to_string(info.index); });
+
+TEST(CatalogAssignFile, MayLieDeeperInsideItsFolder) {
+    const std::vector<CatalogRow> rows{{true, L"Viewer", L"", L"Viewer\\bin\\x64\\setup.exe"},
+                                       {true, L"Dots", L"", L"v1.2\\.setup"}};
+    const catalog::Assignment assignment = catalog::AssignRows(rows, 1, kProgram);
+    EXPECT_EQ(assignment.fills.size(), 2u);
+    EXPECT_EQ(assignment.message, L"");
 }
 
 } // namespace

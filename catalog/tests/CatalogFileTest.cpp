@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 
 namespace catalog {
 void PrintTo(const CatalogEntry& entry, std::ostream* out) {
@@ -86,16 +90,29 @@ INSTANTIATE_TEST_SUITE_P(Names, CatalogRefusedFolderName,
                                            L"x*", L"a?", L"<a>", L"a|b", L"a\"b", L"tab\there", L"name.",
                                            L"name ", L"CON", L"nul.txt", L"Com1", L"LPT9 "));
 
+// A name is taken only when what the catalog file gives back is the folder that was made: edge blanks and
+// enclosing quotes, which the file's rules drop from a value, must come back too.
 class CatalogAcceptedFolderName : public ::testing::TestWithParam<const wchar_t*> {};
 
-TEST_P(CatalogAcceptedFolderName, IsAPlainFolderUnderInstalls) {
-    EXPECT_EQ(catalog::FolderNameProblem(GetParam()), std::nullopt);
+TEST_P(CatalogAcceptedFolderName, IsReadBackAsTheFolderThatWasMade) {
+    const std::wstring name = GetParam();
+    EXPECT_EQ(catalog::FolderNameProblem(name), std::nullopt);
+    ProgramFolder program;
+    program.WriteCatalog(Entries{});
+
+    ASSERT_TRUE(catalog::AddInstall(program.Folder(), {program.MakePack(), name, name}));
+
+    const Entries entries = program.Entries();
+    EXPECT_EQ(entries, (Entries{{name, name, name + L"\\setup.exe"}}));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(program.Exists(L"Installs\\" + entries[0].action)) << "the file a slot is given";
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CatalogAcceptedFolderName,
-                         ::testing::Values(L"Viewer", L"My Viewer", L"v1.2", L".config", L" lead",
-                                           L"\u05EA\u05D5\u05DB\u05E0\u05D4", L"CONSOLE", L"COM10",
-                                           L"Con-x"));
+                         ::testing::Values(L"Viewer", L"My Viewer", L"v1.2", L".config", L" lead", L"  two",
+                                           L"'x'", L"'open", L"close'", L"\u05EA\u05D5\u05DB\u05E0\u05D4",
+                                           L"CONSOLE", L"COM10", L"Con-x"),
+                         [](const auto& info) { return "Name" + std::to_string(info.index); });
 
 // --- Add -------------------------------------------------------------------------------------------------
 
@@ -175,20 +192,94 @@ TEST_P(CatalogAddRefused, DeletesAndCopiesNothing) {
 INSTANTIATE_TEST_SUITE_P(Names, CatalogAddRefused,
                          ::testing::Values(L"", L"..\\x", L"a\\b", L"C:x", L"..", L"."));
 
-TEST(CatalogAdd, AValueTheCatalogFileCannotHoldStopsAddBeforeAnythingIsCopied) {
+struct UnsavableDescription {
+    const char* name;
+    std::wstring description;
+    std::wstring why; // a part of the message
+};
+
+void PrintTo(const UnsavableDescription& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class CatalogAddUnsavable : public ::testing::TestWithParam<UnsavableDescription> {};
+
+TEST_P(CatalogAddUnsavable, StopsAddBeforeAnythingIsCopied) {
     ProgramFolder program;
     program.WriteCatalog(catalogtest::NumberedEntries(1));
     const std::wstring chosen = program.MakePack();
     const Tree before = Snapshot(program.Root());
 
     try {
-        catalog::AddInstall(program.Folder(), {chosen, L"Viewer", L"Viewer \u4E2D"});
-        FAIL() << "a description outside the catalog's code page must be refused";
+        catalog::AddInstall(program.Folder(), {chosen, L"Viewer", GetParam().description});
+        FAIL() << "a description the catalog file cannot give back must be refused";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Text().rfind(L"The description holds ", 0), 0u);
+        EXPECT_NE(failure.Text().find(GetParam().why), std::wstring::npos);
+    }
+    EXPECT_EQ(Snapshot(program.Root()), before);
+}
+
+// The description and the action come back from the file as they were written.
+struct ValueCase {
+    const char* name;
+    std::wstring folder;
+    std::wstring fileName;
+    std::wstring description;
+};
+
+void PrintTo(const ValueCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class CatalogAddValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(CatalogAddValue, ReadsBackAsWritten) {
+    ProgramFolder program;
+    program.WriteCatalog(catalogtest::NumberedEntries(1));
+    program.MakePack();
+    const ValueCase& value = GetParam();
+
+    ASSERT_TRUE(catalog::AddInstall(
+        program.Folder(), {program.Path(L"Pack\\" + value.fileName), value.folder, value.description}));
+
+    EXPECT_EQ(program.Entries(),
+              (Entries{catalogtest::Numbered(0),
+                       {value.folder, value.description, value.folder + L"\\" + value.fileName}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogAddValue,
+    ::testing::Values(ValueCase{"DescriptionWithBlanksAround", L"Viewer", L"setup.exe", L"  Picture viewer "},
+                      ValueCase{"DescriptionInQuotes", L"Viewer", L"setup.exe", L"\"Picture viewer\""},
+                      ValueCase{"DescriptionInSingleQuotes", L"Viewer", L"setup.exe", L"'Picture viewer'"},
+                      ValueCase{"DescriptionInQuotesAndBlanks", L"Viewer", L"setup.exe", L" \" x \" "},
+                      ValueCase{"FileNameEndingInABlank", L"Viewer", L"setup.exe ", L"Viewer"},
+                      ValueCase{"ActionBetweenSingleQuotes", L"'Viewer", L"setup'", L"Viewer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CatalogAdd, ADescriptionTooLongToComeBackWholeIsRefusedBeforeAnythingIsCopied) {
+    ProgramFolder program;
+    program.WriteCatalog(catalogtest::NumberedEntries(1));
+    const std::wstring chosen = program.MakePack();
+    const Tree before = Snapshot(program.Root());
+
+    try {
+        catalog::AddInstall(program.Folder(), {chosen, L"Viewer", std::wstring(3000, L'd')});
+        FAIL() << "a description the catalog file would give back cut must be refused";
     } catch (const Failure& failure) {
         EXPECT_NE(failure.Text().find(L"description"), std::wstring::npos);
     }
     EXPECT_EQ(Snapshot(program.Root()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogAddUnsavable,
+    ::testing::Values(UnsavableDescription{"OutsideTheCodePage", L"Viewer \u4E2D", L"cannot store"},
+                      UnsavableDescription{
+                          "LongerThanAReadGivesBack", std::wstring(2048, L'd'),
+                          L"2048 characters, more than the 2047 the catalog file can give back"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatalogAdd, AnEntryFolderThatLinksElsewhereIsNotCleared) {
     ProgramFolder program;
@@ -203,6 +294,110 @@ TEST(CatalogAdd, AnEntryFolderThatLinksElsewhereIsNotCleared) {
 
     EXPECT_EQ(Snapshot(program.Root()), before);
 }
+
+// --- A catalog file that cannot be read ----------------------------------------------------------------
+
+// A handle that shares nothing, as another program holding the file would.
+std::shared_ptr<void> HoldExclusively(const std::wstring& path) {
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("fixture: cannot hold the catalog file");
+    }
+    return std::shared_ptr<void>(handle, CloseHandle);
+}
+
+// UTF-16 (little-endian, with its mark) for ASCII text.
+std::string Utf16Text(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+struct UnreadableCase {
+    const char* name;
+    // Puts what cannot be read in the catalog file's place.
+    std::function<void(ProgramFolder&)> make;
+    // Keeps it unreadable while the returned value lives.
+    std::function<std::shared_ptr<void>(ProgramFolder&)> hold = [](ProgramFolder&) { return nullptr; };
+};
+
+void PrintTo(const UnreadableCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class CatalogUnreadable : public ::testing::TestWithParam<UnreadableCase> {
+protected:
+    void SetUp() override {
+        GetParam().make(program);
+        program.MakeFile(L"Installs\\Setup0\\setup.exe", "zero");
+        chosen = program.MakePack();
+        before = Snapshot(program.Root());
+    }
+    // Runs `command` while the file is unreadable; its failure text.
+    std::wstring FailureOf(const std::function<void()>& command) {
+        const std::shared_ptr<void> held = GetParam().hold(program);
+        try {
+            command();
+        } catch (const Failure& failure) {
+            return failure.Text();
+        }
+        ADD_FAILURE() << "a catalog file that cannot be read must stop the command";
+        return L"";
+    }
+    void ExpectTheFileNamedAsUnreadable(const std::wstring& text) const {
+        EXPECT_TRUE(text.starts_with(L"Unable to read " + catalog::CatalogFilePath(program.Folder())));
+    }
+
+    ProgramFolder program;
+    std::wstring chosen;
+    Tree before;
+};
+
+TEST_P(CatalogUnreadable, ReadingNamesTheFile) {
+    ExpectTheFileNamedAsUnreadable(FailureOf([&] { catalog::ReadCatalog(program.Folder()); }));
+}
+
+TEST_P(CatalogUnreadable, AddCopiesNothingAndLeavesTheFileWhole) {
+    const std::wstring text = FailureOf([&] {
+        catalog::AddInstall(program.Folder(), {chosen, L"Viewer", L"Viewer"});
+    });
+    ExpectTheFileNamedAsUnreadable(text);
+    EXPECT_NE(text.find(L"not added"), std::wstring::npos);
+    EXPECT_EQ(Snapshot(program.Root()), before);
+}
+
+TEST_P(CatalogUnreadable, RemoveLeavesTheFileWhole) {
+    const std::wstring text = FailureOf([&] { catalog::RemoveEntries(program.Folder(), {true, false}); });
+    ExpectTheFileNamedAsUnreadable(text);
+    EXPECT_EQ(Snapshot(program.Root()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogUnreadable,
+    ::testing::Values(
+        UnreadableCase{
+            "AFolderInItsPlace",
+            [](ProgramFolder& program) { program.MakeFile(L"Installs\\Details.ini\\keep.txt", "keep"); }},
+        UnreadableCase{"HeldByAnotherProgram",
+                       [](ProgramFolder& program) { program.WriteCatalog(catalogtest::NumberedEntries(2)); },
+                       [](ProgramFolder& program) {
+                           return HoldExclusively(catalog::CatalogFilePath(program.Folder()));
+                       }},
+        UnreadableCase{"Utf16Text",
+                       [](ProgramFolder& program) {
+                           program.WriteCatalog(
+                               Utf16Text(catalogtest::CatalogText(catalogtest::NumberedEntries(2))));
+                       }},
+        // Rewritten, the broken byte would become another character.
+        UnreadableCase{"Utf8TextWithABrokenByte",
+                       [](ProgramFolder& program) {
+                           program.WriteCatalog("\xEF\xBB\xBF[Buttons]\r\nInstall0=A\r\nInstall1=B\r\n"
+                                                "[Descriptions]\r\nInstall1=caf\xE9\r\n");
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Remove ----------------------------------------------------------------------------------------------
 
@@ -291,6 +486,19 @@ TEST(CatalogRemoveShown, RewritesOnlyTheEntriesTheListShowsWithTheirValuesFromTh
     EXPECT_EQ(file.ReadString(L"Descriptions", L"Install0", L"<missing>"), L"")
         << "an empty value is written as an empty value";
     EXPECT_EQ(file.ReadString(L"Buttons", L"Install1", L"<missing>"), L"<missing>");
+}
+
+TEST(CatalogRemoveValues, ComeBackAsTheyWereWithTheirEdgeBlanksAndQuotes) {
+    ProgramFolder program;
+    program.WriteCatalog("[Buttons]\r\nInstall0=A\r\nInstall1=\" B\"\r\n"
+                         "[Descriptions]\r\nInstall1=\"  two blanks  \"\r\n"
+                         "[Actions]\r\nInstall1=\"'B\\setup'\"\r\n");
+    const Entries kept{{L" B", L"  two blanks  ", L"'B\\setup'"}};
+    ASSERT_EQ(program.Entries().at(1), kept[0]);
+
+    ASSERT_TRUE(catalog::RemoveEntries(program.Folder(), CheckedRows(2, {0})));
+
+    EXPECT_EQ(program.Entries(), kept);
 }
 
 TEST(CatalogRemoveTemporary, ALeftoverTwinFromAnEarlierRunAddsNothing) {

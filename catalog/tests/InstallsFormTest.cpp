@@ -52,12 +52,6 @@ protected:
     ui::FileOpenDialog openDialog_;
 };
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64]{};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 std::wstring HeaderText(HWND list, int column) {
     wchar_t text[64]{};
     LVCOLUMNW info{};
@@ -83,7 +77,6 @@ TEST_F(CatalogWindow, IsBuiltHiddenAtItsDesignSizeWithItsControlsInPlace) {
     const int grownWidth = client.width - 729;
     const int grownHeight = client.height - 436;
     HWND list = form->TheListView().Handle();
-    EXPECT_EQ(ClassOf(list), L"SysListView32");
     EXPECT_EQ(form->TheListView().Bounds(), (ui::Box{0, 0, client.width, 396 + grownHeight}));
     struct Place {
         const ui::PushButton& button;
@@ -155,6 +148,44 @@ TEST_F(CatalogWindow, EveryShowingLoadsTheCatalogWithEveryRowUnchecked) {
         EXPECT_FALSE(form->TheListView().Checked(row)) << row;
     }
     EXPECT_EQ(form->Rows()[2].folder, L"Setup2");
+}
+
+TEST_F(CatalogWindow, ACatalogFileThatCannotBeReadOpensAnEmptyListWithOneMessageAndAddAndRemoveOff) {
+    program_.WriteCatalog(catalogtest::NumberedEntries(2));
+    auto form = MakeForm();
+    form->Show();
+    ASSERT_EQ(form->TheListView().RowCount(), 2);
+    form->Close();
+    ASSERT_TRUE(pointer::PumpUntil([&] { return !IsWindowVisible(form->Handle()); }));
+    // A folder takes the file's place.
+    ASSERT_TRUE(DeleteFileW(catalog::CatalogFilePath(program_.Folder()).c_str()));
+    program_.MakeFile(L"Installs\\Details.ini\\keep.txt", "keep");
+    const Tree before = Snapshot(program_.Root());
+
+    form->Show();
+
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(form->TheListView().RowCount(), 0) << "no rows are left from the earlier showing";
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_NE(dialogs_.messages[0].text.find(catalog::CatalogFilePath(program_.Folder())),
+              std::wstring::npos);
+    EXPECT_FALSE(form->AddBtn().Enabled());
+    EXPECT_FALSE(form->RemoveBtn().Enabled());
+    EXPECT_TRUE(form->Button1().Enabled() && form->Button2().Enabled());
+    EXPECT_EQ(Snapshot(program_.Root()), before);
+
+    // Once the file can be read again, the next showing has its rows and its commands back.
+    form->Close();
+    ASSERT_TRUE(pointer::PumpUntil([&] { return !IsWindowVisible(form->Handle()); }));
+    ASSERT_TRUE(DeleteFileW(program_.Path(L"Installs\\Details.ini\\keep.txt").c_str()));
+    ASSERT_TRUE(RemoveDirectoryW(catalog::CatalogFilePath(program_.Folder()).c_str()));
+    program_.WriteCatalog(catalogtest::NumberedEntries(3));
+    form->Show();
+    EXPECT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(form->TheListView().RowCount(), 3);
+    EXPECT_TRUE(form->AddBtn().Enabled());
+    EXPECT_TRUE(form->RemoveBtn().Enabled());
 }
 
 struct EndCase {

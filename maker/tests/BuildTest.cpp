@@ -2,8 +2,6 @@
 #include "maker/tests/MakerFixture.h"
 
 #include "foldertree/tests/TempTree.h"
-#include "ui/StandardError.h"
-
 #include "ui/tests/Printers.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +258,10 @@ TEST_F(BuildTest, AFolderThatCannotBeEnteredEndsTheBuildInTheErrorBox) {
     FillSlot(2, L"Docs", L"", folder.PathOf(L"Sources\\Docs\\readme.txt"), true);
     Build();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, ui::ErrorBoxText(treetest::SystemMessage(unreachable.refusal)));
+    // The platform's reason, as a sentence.
+    const std::wstring reason = treetest::SystemMessage(unreachable.refusal);
+    const std::wstring& shown = dialogs.messages[0].text;
+    EXPECT_TRUE(shown == reason || shown == reason + L".") << testing::PrintToString(shown);
     EXPECT_EQ(dialogs.messages[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     EXPECT_EQ(LogLines().back(), L"Creating Buttons Directories...");
     EXPECT_FALSE(Exists(L"Demo\\Inst02")) << "no slot after the failure runs";

@@ -1,11 +1,13 @@
 // The program folder users get: everything beside Trellis.exe that a first disc needs, and the sample
 // project, which opens and previews as it is.
 #include "maker/Program.h"
+#include "menufile/WholeFile.h"
 #include "runtime/process_tests/ProcessHarness.h"
 #include "ui/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -24,6 +26,26 @@ TEST(DistTest, HoldsWhatAFirstBuildNeeds) {
     for (const wchar_t* file : {L"Trellis.exe", L"installer.exe", L"Autorun.inf", L"Wiz\\Exit1.bmp",
                                 L"Wiz\\Exit2.bmp", L"Installs\\Details.ini"}) {
         EXPECT_TRUE(IsFile(DistFolder() + file)) << std::wstring(file);
+    }
+}
+
+// Line ends as the programs write them: CR LF after every line, no LF or CR alone.
+TEST(DistTest, ItsTextFilesEndEveryLineInCrLf) {
+    for (const wchar_t* file : {L"Sample\\InstAP.Lum", L"Installs\\Details.ini", L"Autorun.inf"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(file)));
+        const std::optional<std::string> bytes = wholefile::Read(DistFolder() + file);
+        ASSERT_TRUE(bytes);
+        ASSERT_GE(bytes->size(), 2u);
+        EXPECT_EQ(bytes->substr(bytes->size() - 2), "\r\n");
+        for (std::size_t at = 0; at < bytes->size(); ++at) {
+            const char c = (*bytes)[at];
+            if (c == '\n') {
+                ASSERT_TRUE(at > 0 && (*bytes)[at - 1] == '\r') << "an LF alone at byte " << at;
+            } else if (c == '\r') {
+                ASSERT_TRUE(at + 1 < bytes->size() && (*bytes)[at + 1] == '\n')
+                    << "a CR alone at byte " << at;
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // the about box.
 #include "maker/tests/MakerFixture.h"
 
+#include "ui/tests/Keyboard.h"
 #include "ui/tests/Pointer.h"
 #include "ui/tests/Printers.h"
 
@@ -88,22 +89,28 @@ TEST_P(NamePromptTest, WithoutANameAndCreateChangesNothing) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, NamePromptTest,
-                         ::testing::Values(PromptCase{"EmptyName", maker_test::TypeNameAndCreate(L"")},
-                                           PromptCase{"EscCancels",
-                                                      [](ui::Form& prompt) {
-                                                          prompt.Get<ui::Edit>(L"Edit1").SetText(L"Demo");
-                                                          PostMessageW(
-                                                              prompt.Get<ui::Edit>(L"Edit1").Handle(),
-                                                              WM_KEYDOWN, VK_ESCAPE, 0);
-                                                      }},
-                                           PromptCase{"CloseBox",
-                                                      [](ui::Form& prompt) {
-                                                          prompt.Get<ui::Edit>(L"Edit1").SetText(L"Demo");
-                                                          PostMessageW(prompt.Handle(), WM_SYSCOMMAND,
-                                                                       SC_CLOSE, 0);
-                                                      }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Typed with real keys; the prompt must then close by the way the case names.
+std::function<void(ui::Form&)> TypeNameThen(std::function<void(ui::Form&)> leave) {
+    return [leave](ui::Form& prompt) {
+        keyboard::Type(L"Demo");
+        EXPECT_TRUE(pointer::PumpUntil([&] { return prompt.Get<ui::Edit>(L"Edit1").Text() == L"Demo"; }))
+            << "the typed name never reached the prompt";
+        leave(prompt);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NamePromptTest,
+    ::testing::Values(PromptCase{"EmptyName", maker_test::TypeNameAndCreate(L"")},
+                      PromptCase{"EscCancels", TypeNameThen([](ui::Form&) { keyboard::Press(VK_ESCAPE); })},
+                      PromptCase{"CancelButton", TypeNameThen([](ui::Form& prompt) {
+                                     ASSERT_TRUE(pointer::ClickAt(
+                                         pointer::CentreOf(prompt.Find(L"BitBtn1")->Handle())));
+                                 })},
+                      PromptCase{"CloseBox", TypeNameThen([](ui::Form& prompt) {
+                                     ASSERT_TRUE(pointer::ClickAt(pointer::CloseBoxOf(prompt.Handle())));
+                                 })}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MakerTest, EnterInTheNamePromptCreates) {
     dialogs.modalScripts.push_back([](ui::Form& prompt) {
@@ -213,6 +220,27 @@ TEST_F(MakerTest, ActionChooserTakesItsTitleFromTheCaptionAndStartsInTheHintsFol
     EXPECT_EQ(Editor().SlotIndex, 2);
 }
 
+// The tooltip is the one place where the editor shows a slot's file: the real pointer rests on "Action".
+TEST_F(MakerTest, RestingOnAnActionButtonShowsItsFilesPathAndNoneWithoutAFile) {
+    using namespace std::chrono_literals;
+    NewProject(L"Demo");
+    FillSlot(2, L"Viewer", L"", L"C:\\Setups\\App\\setup.exe", true);
+    ASSERT_TRUE(pointer::MoveTo({1, 1}));
+    HWND tips = Editor().ToolTipHandle();
+    ASSERT_NE(tips, nullptr);
+    const auto shown = [tips] { return IsWindowVisible(tips) != FALSE; };
+
+    ASSERT_TRUE(pointer::MoveTo(pointer::CentreOf(Editor().SlotActionButton(4).Handle())));
+    pointer::PumpFor(1500ms);
+    EXPECT_FALSE(shown()) << "slot 4 has no file";
+
+    ASSERT_TRUE(pointer::MoveTo(pointer::CentreOf(Editor().SlotActionButton(2).Handle())));
+    ASSERT_TRUE(pointer::PumpUntil(shown, 5000ms)) << "no tooltip came up";
+    std::vector<wchar_t> text(1024, L'\0');
+    GetWindowTextW(tips, text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(std::wstring(text.data()), L"C:\\Setups\\App\\setup.exe");
+}
+
 TEST_F(MakerTest, CancellingTheActionChooserKeepsAnEmptyHintAndNoTooltip) {
     NewProject(L"Demo");
     dialogs.openFileAnswers.push_back(std::nullopt);
@@ -238,7 +266,11 @@ class OptionsWindowTest : public MakerTest, public ::testing::WithParamInterface
 TEST_P(OptionsWindowTest, TakesTheTypedPathAsTheLogoHoweverItCloses) {
     NewProject(L"Demo");
     dialogs.modalScripts.push_back([](ui::Form& options) {
-        options.Get<ui::Edit>(L"DemoFileEdit").SetText(L"D:\\Art\\missing.bmp");
+        // Clicked into and typed, as the user does.
+        ui::Edit& field = options.Get<ui::Edit>(L"DemoFileEdit");
+        ASSERT_TRUE(pointer::ClickAt(pointer::CentreOf(field.Handle())));
+        keyboard::Type(L"D:\\Art\\missing.bmp");
+        ASSERT_TRUE(pointer::PumpUntil([&] { return field.Text() == L"D:\\Art\\missing.bmp"; }));
         GetParam().close(options);
     });
     Editor().Get<ui::PushButton>(L"Button9").Click();
@@ -249,14 +281,13 @@ TEST_P(OptionsWindowTest, TakesTheTypedPathAsTheLogoHoweverItCloses) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, OptionsWindowTest,
     ::testing::Values(
-        OptionsCloseCase{"EscOk", [](ui::Form& f) { f.Get<ui::PushButton>(L"BitBtn2").Click(); }},
-        OptionsCloseCase{"EscKey",
+        OptionsCloseCase{"EscOk",
                          [](ui::Form& f) {
-                             PostMessageW(f.Get<ui::Edit>(L"DemoFileEdit").Handle(), WM_KEYDOWN, VK_ESCAPE,
-                                          0);
+                             ASSERT_TRUE(pointer::ClickAt(pointer::CentreOf(f.Find(L"BitBtn2")->Handle())));
                          }},
-        OptionsCloseCase{"CloseBox",
-                         [](ui::Form& f) { PostMessageW(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+        OptionsCloseCase{"EscKey", [](ui::Form&) { keyboard::Press(VK_ESCAPE); }},
+        OptionsCloseCase{
+            "CloseBox", [](ui::Form& f) { ASSERT_TRUE(pointer::ClickAt(pointer::CloseBoxOf(f.Handle()))); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MakerTest, LogoChooserFillsThePathAndCancelKeepsIt) {

@@ -19,9 +19,9 @@ protected:
     InstallsTest() {
         folder.WriteFile(L"Installs\\Details.ini",
                          MenuText({"[Buttons]", "Install0=Viewer", "Install1=Fonts", "Install2=Runtime",
-                                   "[Descriptions]", "Install0=Shows pictures", "Install2=Needed by all",
-                                   "[Actions]", "Install0=Viewer\\setup.exe", "Install1=Fonts\\fonts.exe",
-                                   "Install2=Runtime\\install.exe"}));
+                                   "Install3=Broken", "[Descriptions]", "Install0=Shows pictures",
+                                   "Install2=Needed by all", "[Actions]", "Install0=Viewer\\setup.exe",
+                                   "Install1=Fonts\\fonts.exe", "Install2=Runtime\\install.exe"}));
         NewProject(L"Demo");
         for (int slot = 1; slot <= 8; ++slot) {
             FillSlot(slot, L"Old " + std::to_wstring(slot), L"Old description", L"", false);
@@ -72,6 +72,20 @@ TEST_F(InstallsTest, InsertFromInstallsStartsAtTheSlotItWasOpenedOnAndStopsAtThe
     }
     ExpectSlot(7, L"Viewer", L"Shows pictures", L"Viewer\\setup.exe");
     ExpectSlot(8, L"Fonts", L"", L"Fonts\\fonts.exe");
+}
+
+// Without a file the slot's path would be the catalog folder itself, which the next Build would copy whole.
+TEST_F(InstallsTest, AnEntryWithoutAnActionFillsNoSlotAndIsNamedInAWarning) {
+    Choose({0, 3, 2});
+    Command(L"Installs1");
+    ExpectSlot(1, L"Viewer", L"Shows pictures", L"Viewer\\setup.exe");
+    ExpectSlot(2, L"Runtime", L"Needed by all", L"Runtime\\install.exe");
+    for (int slot = 3; slot <= 8; ++slot) {
+        ExpectUntouched(slot);
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_NE(dialogs.messages[0].text.find(L"\"Broken\""), std::wstring::npos);
 }
 
 TEST_F(InstallsTest, CloseChangesNoSlot) {

@@ -3,6 +3,7 @@
 
 #include "ui/FlatButton.h"
 #include "ui/Label.h"
+#include "ui/tests/Pointer.h"
 #include "ui/tests/Printers.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ struct Seen {
 
 class PreviewTest : public MakerTest {
 protected:
-    // Opens the preview, reads what it shows and leaves it with its Exit button.
+    // Opens the preview, reads what it shows and leaves it with a real click on its Exit button.
     Seen Preview() {
         Seen seen;
         dialogs.modalScripts.push_back([&](ui::Form& preview) {
@@ -37,7 +38,7 @@ protected:
             seen.caption1 = preview.Find(L"Button1")->Caption();
             seen.visible1 = preview.Find(L"Button1")->Visible();
             seen.visible2 = preview.Find(L"Button2")->Visible();
-            SendMessageW(preview.Find(L"LMDSpeedButton0")->Handle(), BM_CLICK, 0, 0);
+            ASSERT_TRUE(pointer::ClickAt(pointer::CentreOf(preview.Find(L"LMDSpeedButton0")->Handle())));
         });
         Command(L"Preview1");
         return seen;
@@ -115,6 +116,29 @@ TEST_F(PreviewTest, WithoutANameItShowsTheProgramFoldersOwnMenuWithoutAsking) {
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.title, L"Beside the maker");
     EXPECT_TRUE(seen.visible1);
+}
+
+// A project saved with a logo but never built has no InstDemo folder: the logo fails, the slots show.
+TEST_F(PreviewTest, ALogoThatFailsIsReportedAndTheSavedSlotsStillShow) {
+    NewProject(L"Demo");
+    dialogs.modalScripts.push_back([this](ui::Form& options) {
+        options.Get<ui::Edit>(L"DemoFileEdit").SetText(folder.PathOf(L"Sources\\Logo.bmp"));
+        options.Get<ui::PushButton>(L"BitBtn2").Click();
+    });
+    Command(L"Options1");
+    Editor().TitleEdit().SetText(L"Saved title");
+    FillSlot(1, L"Saved", L"", L"", true);
+    Editor().Get<ui::PushButton>(L"Button11").Click();
+
+    const Seen seen = Preview();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              L"Cannot open file " + folder.PathOf(L"Demo\\InstDemo\\Logo.bmp") + L".");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, L"Saved title");
+    EXPECT_EQ(seen.caption1, L"Saved");
+    EXPECT_TRUE(seen.visible1);
+    EXPECT_FALSE(seen.visible2) << "slot 2 was saved hidden";
 }
 
 TEST_F(PreviewTest, ALogoOfAnEarlierPreviewDoesNotStay) {

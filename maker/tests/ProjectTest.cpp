@@ -1,11 +1,14 @@
 // Projects: New, Save, Save As, Open, the menu file the editor writes and reads, and the log.
 #include "maker/tests/MakerFixture.h"
 
+#include "menufile/WholeFile.h"
 #include "runtime/tests/MenuFolder.h"
 #include "ui/tests/Printers.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -274,12 +277,24 @@ TEST_F(ProjectTest, SaveAfterARefusedNameAsksBeforeReplacingThatProject) {
     EXPECT_NE(ReadBytes(L"Demo\\InstAP.Lum").find("Caption=Scratch title\r\n"), std::string::npos);
 }
 
-TEST_F(ProjectTest, AReadOnlyMenuFileGivesTheErrorBoxAndTheSameStateAfter) {
+// Ways a later save of the menu file fails.
+struct FailedSaveCase {
+    const char* name;
+    std::function<void(const std::wstring& file)> arrange;
+};
+
+void PrintTo(const FailedSaveCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class FailedSaveTest : public ProjectTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, GivesTheErrorBoxKeepsTheOldFileWholeAndTheSameStateAfter) {
     TypeDemoProject(L"Demo");
     Save();
     const std::wstring file = folder.PathOf(L"Demo\\InstAP.Lum");
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
     Editor().TitleEdit().SetText(L"Changed");
+    GetParam().arrange(file);
     Save();
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 
@@ -291,10 +306,25 @@ TEST_F(ProjectTest, AReadOnlyMenuFileGivesTheErrorBoxAndTheSameStateAfter) {
                                          L".", L"Creating LUM File..."}));
     EXPECT_TRUE(Program().LogForm.Button1().Enabled());
     EXPECT_EQ(ReadBytes(L"Demo\\InstAP.Lum"), kDemoFile);
+    EXPECT_EQ(TreeOf(L"Demo"), std::vector<std::wstring>{L"InstAP.Lum"}) << "no temporary file is left";
     EXPECT_EQ(Editor().ProjectName, L"Demo");
     EXPECT_EQ(Editor().TitleEdit().Text(), L"Changed");
     EXPECT_TRUE(Editor().Panel1().Enabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, FailedSaveTest,
+                         ::testing::Values(FailedSaveCase{"ReadOnlyFile",
+                                                          [](const std::wstring& file) {
+                                                              SetFileAttributesW(file.c_str(),
+                                                                                 FILE_ATTRIBUTE_READONLY);
+                                                          }},
+                                           // The disk fills up half-way through the new file.
+                                           FailedSaveCase{"WriteFailsHalfWay",
+                                                          [](const std::wstring&) {
+                                                              wholefile::FailNextReplaceAfter(
+                                                                  kDemoFile.size() / 2);
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectTest, AProjectFolderThatCannotBeMadeGivesTheErrorBoxWithoutADirectoryLine) {
     NewProject(L"Missing\\Deeper");
@@ -344,6 +374,25 @@ TEST_F(ProjectTest, AMenuFileThatCannotBeReadLeavesTheEditorAsItWas) {
         }
     }
     CloseHandle(locked);
+}
+
+// Open would give such a value back cut, and the Save after it would store the cut.
+TEST_F(ProjectTest, TextLongerThanOpenGivesBackIsNamedAndNothingIsWritten) {
+    NewProject(L"Demo");
+    Save();
+    const std::string saved = ReadBytes(L"Demo\\InstAP.Lum");
+    ASSERT_FALSE(saved.empty());
+    dialogs.messages.clear();
+
+    const std::wstring description(3000, L'd');
+    Editor().SlotDescriptionEdit(4).SetText(description);
+    Save();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        L"The description of slot 4 holds 3000 characters, more than the 2047 the menu file can give back.");
+    EXPECT_EQ(ReadBytes(L"Demo\\InstAP.Lum"), saved);
+    EXPECT_EQ(Editor().SlotDescriptionEdit(4).Text(), description);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -346,8 +348,42 @@ INSTANTIATE_TEST_SUITE_P(
         UnsavableCase{"action_file_name", [](Menu& m) { m.slots[1].actionPath = L"C:\\\x4E2D.exe"; },
                       L"action file of slot 2"},
         UnsavableCase{"action_folder_only", [](Menu& m) { m.slots[1].actionPath = L"C:\\\x4E2D\\a.exe"; },
-                      L"action file of slot 2"}),
+                      L"action file of slot 2"},
+        // Longer than a read gives back: the next Open would cut it, and the Save after that store the cut.
+        UnsavableCase{"title_too_long", [](Menu& m) { m.title = std::wstring(2048, L't'); }, L"title"},
+        UnsavableCase{"description_too_long",
+                      [](Menu& m) { m.slots[2].description = std::wstring(3000, L'\x05D0'); },
+                      L"description of slot 3"},
+        UnsavableCase{"action_path_too_long",
+                      [](Menu& m) { m.slots[5].actionPath = L"C:\\Setups\\" + std::wstring(2040, L'f'); },
+                      L"action file of slot 6"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuFileTest, AnOverlongValueIsNamedWithItsLength) {
+    Menu menu = UtilitiesDisc();
+    menu.slots[2].description = std::wstring(3000, L'd');
+    try {
+        CheckMenuValues(menu);
+        FAIL() << "a description a read would cut was taken";
+    } catch (const UnsavableMenuValue& refused) {
+        EXPECT_EQ(refused.Text(), L"The description of slot 3 holds 3000 characters, more than the 2047 the "
+                                  L"menu file can give back");
+    }
+}
+
+TEST_F(MenuFileTest, ValuesOfTheLongestLengthReadBackWhole) {
+    Menu menu = UtilitiesDisc();
+    menu.title = std::wstring(2047, L't');
+    menu.slots[7].description = std::wstring(2047, L'\x05D0');
+    // Its name fills Button1Action, "Inst01\\" and the name, to the last character.
+    menu.slots[0].actionPath = L"C:\\" + std::wstring(2040, L'f');
+    WriteMenuFile(file, menu);
+    const std::optional<Menu> read = ReadMakerMenu(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->title, menu.title);
+    EXPECT_EQ(read->slots[7].description, menu.slots[7].description);
+    EXPECT_EQ(read->slots[0].actionPath, menu.slots[0].actionPath);
+}
 
 TEST_F(MenuFileTest, ReadOnlyMenuFileGivesUnableToWrite) {
     WriteBytes(file, kUtilitiesDiscFile);
@@ -361,7 +397,7 @@ TEST_F(MenuFileTest, ReadOnlyMenuFileGivesUnableToWrite) {
         EXPECT_EQ(failure.Text(), L"Unable to write to " + file);
     }
     EXPECT_EQ(ReadBytes(file), kUtilitiesDiscFile);
-    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"InstAP.Lum"});
 }
 
 TEST_F(MenuFileTest, MissingProjectFolderGivesUnableToWrite) {

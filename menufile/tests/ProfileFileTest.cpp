@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -203,6 +204,66 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedValueTest,
                                            RefusedValue{"nul", std::wstring(L"a\0b", 3)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A value the next read would give back cut is refused: the save after that read would store the cut.
+struct LengthCase {
+    const char* name;
+    bool utf8File;
+    std::wstring value;
+    bool refused;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ValueLengthTest : public ProfileFileTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(ValueLengthTest, IsRefusedOnlyWhenAReadWouldCutIt) {
+    const std::string original =
+        std::string(GetParam().utf8File ? "\xEF\xBB\xBF" : "") + "[Sec]\r\nKey=old\r\n";
+    WriteBytes(file, original);
+    ProfileFile profile = ProfileFile::Load(file);
+    if (GetParam().refused) {
+        EXPECT_THROW(profile.WriteString(L"Sec", L"Key", GetParam().value), profile::OverlongValue);
+        EXPECT_THROW(profile.WriteString(L"Sec", L"Fresh", GetParam().value), profile::OverlongValue);
+        EXPECT_EQ(profile.Bytes(), original);
+        return;
+    }
+    profile.WriteString(L"Sec", L"Key", GetParam().value);
+    profile.Save();
+    const std::wstring readBack = ProfileFile::Load(file).ReadString(L"Sec", L"Key", L"");
+    EXPECT_EQ(readBack.size(), std::min<std::size_t>(GetParam().value.size(), 2047)) << "nothing is cut";
+}
+
+const std::wstring kAlef = L"\x05D0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValueLengthTest,
+    ::testing::Values(
+        LengthCase{"ansi_2047", false, std::wstring(2047, L'a'), false},
+        LengthCase{"ansi_2048", false, std::wstring(2048, L'a'), true},
+        LengthCase{"ansi_3000", false, std::wstring(3000, L'a'), true},
+        LengthCase{"ansi_hebrew_2048", false, std::wstring(2048, kAlef[0]), true},
+        // A read drops the blanks and the quotes before it counts.
+        LengthCase{"ansi_2047_with_blanks_around", false, L"  " + std::wstring(2047, L'a') + L"  ", false},
+        LengthCase{"ansi_2047_in_quotes", false, L"\"" + std::wstring(2047, L'a') + L"\"", false},
+        LengthCase{"ansi_2048_in_quotes", false, L"'" + std::wstring(2048, L'a') + L"'", true},
+        // UTF-8 counts bytes: a Hebrew letter takes two.
+        LengthCase{"utf8_hebrew_1023", true, std::wstring(1023, kAlef[0]), false},
+        LengthCase{"utf8_hebrew_1024", true, std::wstring(1024, kAlef[0]), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFileTest, AnOverlongValueSaysHowLongItIsAndWhatFits) {
+    ProfileFile profile = ProfileFile::Load(file);
+    try {
+        profile.WriteString(L"Sec", L"Key", std::wstring(3000, L'a'));
+        FAIL() << "a value a read would cut was taken";
+    } catch (const profile::OverlongValue& refused) {
+        EXPECT_EQ(refused.Describe(L"menu file"),
+                  L"3000 characters, more than the 2047 the menu file can give back");
+    }
+}
+
 TEST_F(ProfileFileTest, ReadOnlyFileIsNotReplaced) {
     WriteBytes(file, "[Sec]\r\nKey=old\r\n");
     MakeReadOnly(file);
@@ -215,7 +276,7 @@ TEST_F(ProfileFileTest, ReadOnlyFileIsNotReplaced) {
         EXPECT_EQ(failure.Text(), L"Unable to write to " + file);
     }
     EXPECT_EQ(ReadBytes(file), "[Sec]\r\nKey=old\r\n");
-    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"menu.ini"});
 }
 
 TEST_F(ProfileFileTest, MissingFolderIsNotCreated) {
@@ -231,7 +292,7 @@ TEST_F(ProfileFileTest, FolderInTheFilesPlaceIsAFailureNotADefault) {
     const std::vector<ProfileEntry> entries = {{L"Sec", L"Key", L"v"}};
     EXPECT_THROW(profile::WriteProfileStrings(file, entries), wholefile::WriteFailure);
     EXPECT_TRUE(fs::is_directory(FsPath(file)));
-    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"menu.ini"});
 }
 
 TEST_F(ProfileFileTest, StaleTemporaryFileIsReplacedAndGone) {
@@ -239,7 +300,7 @@ TEST_F(ProfileFileTest, StaleTemporaryFileIsReplacedAndGone) {
     const std::vector<ProfileEntry> entries = {{L"Sec", L"Key", L"v"}};
     profile::WriteProfileStrings(file, entries);
     EXPECT_EQ(ReadBytes(file), "[Sec]\r\nKey=v\r\n");
-    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"menu.ini"});
 }
 
 TEST_F(ProfileFileTest, Utf16TextIsRefusedWithAClearMessage) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace testfiles {
 
@@ -60,6 +62,15 @@ inline void WriteBytes(const std::wstring& file, const std::string& bytes) {
     std::ofstream out(FsPath(file), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out) << "cannot write " << FsPath(file);
+}
+
+// The names in `folder`, sorted: whatever a failed write left there shows, however it is named.
+inline std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline void MakeReadOnly(const std::wstring& file) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_P(WholeFileSize, ALongerFileIsReplacedWhole) {
     const std::string bytes = Pattern(GetParam());
     wholefile::Replace(file, bytes);
     EXPECT_EQ(wholefile::Read(file), bytes);
-    EXPECT_FALSE(fs::exists(FsPath(wholefile::TemporaryPathFor(file))));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"data.bin"});
 }
 
 // Around the sizes a file is read and written in.
@@ -64,5 +65,37 @@ TEST_F(WholeFileTest, ANameCutShortByANulIsRefused) {
     }
     EXPECT_TRUE(fs::is_empty(folder.Path())) << "nothing was made under the name before the NUL";
 }
+
+// A write that stops half-way, as on a full disk: the file is as it was, or still not there, and nothing
+// else is left in the folder.
+class WholeFileFailure : public ::testing::TestWithParam<bool> {
+protected:
+    TempFolder folder;
+    const std::wstring file = folder / "InstAP.Lum";
+};
+
+TEST_P(WholeFileFailure, AWriteFailingHalfWayLeavesTheOldFileWholeAndNoTemporaryFile) {
+    const bool existed = GetParam();
+    const std::string old = Pattern(150000, 2);
+    if (existed)
+        WriteBytes(file, old);
+    const std::string replacement = Pattern(200000, 3);
+
+    wholefile::FailNextReplaceAfter(replacement.size() / 2);
+    EXPECT_THROW(wholefile::Replace(file, replacement), wholefile::WriteFailure);
+
+    if (existed) {
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"InstAP.Lum"});
+        EXPECT_EQ(ReadBytes(file), old);
+    } else {
+        EXPECT_TRUE(NamesIn(folder.Path()).empty());
+    }
+    // The failure was that one write's.
+    wholefile::Replace(file, replacement);
+    EXPECT_EQ(ReadBytes(file), replacement);
+}
+
+INSTANTIATE_TEST_SUITE_P(Target, WholeFileFailure, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Existing" : "New"; });
 
 } // namespace

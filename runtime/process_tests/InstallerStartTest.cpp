@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +37,11 @@ public:
     }
     Process Start(const std::wstring& fileName) const {
         return Process(folder_.Path() / fileName, folder_.Path());
+    }
+    const fs::path& Path() const { return folder_.Path(); }
+    void WriteFile(const std::wstring& relative, const std::string& bytes) const {
+        fs::create_directories((folder_.Path() / relative).parent_path());
+        std::ofstream(folder_.Path() / relative, std::ios::binary) << bytes;
     }
 
 private:
@@ -160,6 +168,47 @@ INSTANTIATE_TEST_SUITE_P(Starts, LaterCopyTest,
                                            LaterCopyCase{"SameFolderMinimized", false, true},
                                            LaterCopyCase{"AnotherFolderMinimized", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The texts of the visible children of `menu` of the window class `className`, in the window's order.
+std::vector<std::wstring> ShownTexts(HWND menu, const std::wstring& className) {
+    std::pair<const std::wstring*, std::vector<std::wstring>> search{&className, {}};
+    EnumChildWindows(
+        menu,
+        [](HWND child, LPARAM context) -> BOOL {
+            auto& [kind, texts] = *reinterpret_cast<decltype(search)*>(context);
+            if (harness::ClassOf(child) == *kind && IsWindowVisible(child)) {
+                texts.push_back(TextOf(child));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+// The logo is only a picture: after its error box the disc's menu is there to be used.
+TEST(LogoFailureTest, IsReportedAndTheMenuComesUpWithTheDiscsSlots) {
+    Disc disc(L"LogoFailure");
+    disc.AddProgram(L"installer.exe");
+    disc.WriteFile(L"InstAP.Lum",
+                   "[Title]\r\nCaption=Utilities Disc\r\n[Options]\r\nDemoFileName=C:\\Art\\Logo.bmp\r\n"
+                   "[ButtonsCaption]\r\nButton1Caption=Viewer\r\nButton2Caption=Read me\r\n"
+                   "[ButtonsVisible]\r\nButton1Visible=True\r\nButton2Visible=True\r\n");
+    Process process = disc.Start(L"installer.exe");
+    ASSERT_TRUE(process.Started());
+
+    const InformationBox box = harness::WaitForMessageBox(process, L"installer");
+    ASSERT_NE(box.window, nullptr) << "no error box";
+    EXPECT_EQ(box.text, L"Cannot open file " + (disc.Path() / L"InstDemo" / L"Logo.bmp").wstring() + L".");
+    PressOk(box);
+
+    HWND menu = WaitForMenu(process);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ShownTexts(menu, L"Button"), (std::vector<std::wstring>{L"Viewer", L"Read me", L"Exit"}));
+    const std::vector<std::wstring> labels = ShownTexts(menu, L"Static");
+    EXPECT_NE(std::find(labels.begin(), labels.end(), L"Utilities Disc"), labels.end()) << "the title";
+    PostMessageW(menu, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process.WaitForExit(), 0u);
+}
 
 TEST(AnotherFileNameTest, RunsBesideTheFirstWithItsOwnTitle) {
     Disc disc(L"AnotherName");

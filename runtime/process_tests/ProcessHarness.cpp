@@ -153,14 +153,17 @@ BOOL CALLBACK CollectBoxChild(HWND child, LPARAM context) {
 
 } // namespace
 
-InformationBox WaitForInformationBox(const Process& process) {
+InformationBox WaitForMessageBox(const Process& process, const std::wstring& caption) {
     InformationBox box;
-    WaitUntil(
-        [&] { return (box.window = FindWindowOf(process.Id(), L"Information", L"#32770")) != nullptr; });
+    WaitUntil([&] { return (box.window = FindWindowOf(process.Id(), caption, L"#32770")) != nullptr; });
     if (box.window != nullptr) {
         EnumChildWindows(box.window, &CollectBoxChild, reinterpret_cast<LPARAM>(&box));
     }
     return box;
+}
+
+InformationBox WaitForInformationBox(const Process& process) {
+    return WaitForMessageBox(process, L"Information");
 }
 
 void PressOk(const InformationBox& box) {

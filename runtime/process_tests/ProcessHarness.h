@@ -65,7 +65,9 @@ struct InformationBox {
     std::vector<HWND> buttons;
 };
 
-// The box captioned "Information" that `process` shows, once it is up; a null window when none came.
+// The message box captioned `caption` that `process` shows, once it is up; a null window when none came.
+InformationBox WaitForMessageBox(const Process& process, const std::wstring& caption);
+// The box captioned "Information".
 InformationBox WaitForInformationBox(const Process& process);
 
 void PressOk(const InformationBox& box);

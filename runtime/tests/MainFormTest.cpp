@@ -1,7 +1,6 @@
 #include "runtime/main.h"
 
 #include "runtime/tests/MenuFolder.h"
-#include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/tests/Capture.h"
 #include "ui/tests/Pointer.h"
@@ -197,19 +196,25 @@ INSTANTIATE_TEST_SUITE_P(States, MainFormLayoutTest,
                                            LayoutCase{"Restored", SW_RESTORE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainFormTest, ButtonsAndLabelsAreRealWindowsThatReadRightToLeftWithoutMirroring) {
+TEST_F(MainFormTest, SlotsAreSystemButtonsReadingRightToLeftInALayoutThatIsNotMirrored) {
+    WriteStandardDisc();
     TMainForm& form = Open();
-    wchar_t className[64]{};
-    GetClassNameW(form.SlotButton(4).Handle(), className, 64);
-    EXPECT_STREQ(className, L"Button");
-    GetClassNameW(form.TitleLabel().Handle(), className, 64);
-    EXPECT_STREQ(className, L"Static");
+    // Pressed the way the keyboard and accessibility tools press a system button.
+    SendMessageW(form.SlotButton(1).Handle(), BM_CLICK, 0, 0);
+    ASSERT_EQ(starter_.requests.size(), 1u);
+    EXPECT_EQ(starter_.requests[0].file, folder_.PathOf(L"Inst01\\setup1.txt"));
     EXPECT_EQ(form.LMDSpeedButton0().Caption(), L"Exit") << "the caption is the window text";
-    EXPECT_NE(GetDlgCtrlID(form.SlotButton(4).Handle()), 0);
-    for (const HWND window : {form.Handle(), form.SlotButton(4).Handle(), form.TitleLabel().Handle()}) {
-        const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
-        EXPECT_NE(exStyle & WS_EX_RTLREADING, 0);
-        EXPECT_EQ(exStyle & WS_EX_LAYOUTRTL, 0);
+    // The slot column keeps the right side of the screen, the logo the left.
+    RECT window{};
+    RECT slot{};
+    RECT logo{};
+    GetWindowRect(form.Handle(), &window);
+    GetWindowRect(form.SlotButton(1).Handle(), &slot);
+    GetWindowRect(form.LogoImage().Handle(), &logo);
+    EXPECT_GT(slot.left, (window.left + window.right) / 2);
+    EXPECT_LT(logo.left, slot.left);
+    for (const HWND text : {form.Handle(), form.SlotButton(4).Handle(), form.TitleLabel().Handle()}) {
+        EXPECT_NE(GetWindowLongPtrW(text, GWL_EXSTYLE) & WS_EX_RTLREADING, 0);
     }
     EXPECT_EQ(GetWindowLongPtrW(form.SlotButton(4).Handle(), GWL_STYLE) & WS_TABSTOP, 0);
 }
@@ -287,13 +292,19 @@ TEST_F(MainFormTest, TheLogoIsCentredOnWhiteFromTheFileNamePartOfItsPath) {
 
 // --- Failures while the window opens ---------------------------------------------------------------
 
+// A text of the standard error box: `text`, followed by the full path of `relativePath` and a period
+// when that is not empty.
+struct ExpectedBox {
+    std::wstring text;
+    std::wstring relativePath;
+};
+
 struct OpeningFailure {
     const char* name;
     std::function<void(const fixture::MenuFolder&)> prepare;
-    std::wstring relativePath; // the path named in the text, when there is one
-    std::wstring text;         // the text as shown, period included
-    std::wstring title;        // the title bar afterwards
+    std::vector<ExpectedBox> boxes; // in the order shown
     bool exitPictureLoaded;
+    bool logoLoaded;
 };
 
 void PrintTo(const OpeningFailure& value, std::ostream* out) {
@@ -302,35 +313,42 @@ void PrintTo(const OpeningFailure& value, std::ostream* out) {
 
 class OpeningFailureTest : public MainFormTest, public ::testing::WithParamInterface<OpeningFailure> {};
 
-// The failure is reported once in the standard error box; the window opens with what was done before it:
-// the eight buttons as designed, without descriptions, tooltips or actions.
-TEST_P(OpeningFailureTest, IsReportedAndLeavesTheWindowAsFarAsItGot) {
+// Each failed picture is reported in the standard error box; the menu still comes up whole without it:
+// the title, the visible slots with their captions, descriptions, tooltips and actions.
+TEST_P(OpeningFailureTest, IsReportedAndTheMenuComesUpWithoutThatPicture) {
     WriteStandardDisc();
     GetParam().prepare(folder_);
     TMainForm& form = Open();
 
-    ASSERT_EQ(dialogs_.messages.size(), 1u);
-    const testwindow::ScriptedDialogs::Message& box = dialogs_.messages[0];
-    const std::wstring text = GetParam().relativePath.empty()
-                                  ? GetParam().text
-                                  : GetParam().text + folder_.PathOf(GetParam().relativePath) + L".";
-    EXPECT_EQ(box.text, text);
-    EXPECT_EQ(box.caption, ui::ApplicationTitle());
-    EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONERROR | MB_OK));
+    ASSERT_EQ(dialogs_.messages.size(), GetParam().boxes.size());
+    for (std::size_t i = 0; i < GetParam().boxes.size(); ++i) {
+        const ExpectedBox& expected = GetParam().boxes[i];
+        const testwindow::ScriptedDialogs::Message& box = dialogs_.messages[i];
+        EXPECT_EQ(box.text, expected.relativePath.empty()
+                                ? expected.text
+                                : expected.text + folder_.PathOf(expected.relativePath) + L".");
+        EXPECT_EQ(box.caption, L"runtime_tests") << "the program's name, from its file";
+        EXPECT_EQ(box.flags, static_cast<UINT>(MB_ICONERROR | MB_OK));
+    }
 
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
-    EXPECT_EQ(form.TitleLabel().Caption(), GetParam().title);
-    EXPECT_TRUE(form.LogoImage().CurrentPicture().Empty());
+    EXPECT_EQ(form.TitleLabel().Caption(), kShalom + L" Disc");
+    EXPECT_EQ(form.LogoImage().CurrentPicture().Empty(), !GetParam().logoLoaded);
     for (int slot = 1; slot <= 8; ++slot) {
         SCOPED_TRACE(slot);
         const ui::FlatButton& button = form.SlotButton(slot);
-        EXPECT_TRUE(button.Visible());
-        EXPECT_EQ(button.Caption(), std::to_wstring(slot));
-        EXPECT_EQ(ToolTipText(button.Handle()), L"");
-        EXPECT_EQ(form.SlotDescriptions[static_cast<std::size_t>(slot - 1)], L"");
+        const std::wstring n = std::to_wstring(slot);
+        const bool filled = slot <= 3;
+        EXPECT_EQ(button.Visible(), filled);
+        EXPECT_EQ(button.Caption(), filled ? L"Slot " + n : L"");
+        EXPECT_EQ(ToolTipText(button.Handle()),
+                  folder_.PathOf(L"Inst0" + n + L"\\" + (filled ? L"setup" + n + L".txt" : L"")));
+        EXPECT_EQ(form.SlotDescriptions[static_cast<std::size_t>(slot - 1)],
+                  filled ? L"About slot " + n : L"");
     }
-    ClickByMessages(form.SlotButton(1).Handle());
-    EXPECT_TRUE(starter_.requests.empty());
+    ClickByMessages(form.SlotButton(2).Handle());
+    ASSERT_EQ(starter_.requests.size(), 1u);
+    EXPECT_EQ(starter_.requests[0].file, folder_.PathOf(L"Inst02\\setup2.txt"));
 
     const ExitMarks marks = ExitButtonMarks();
     EXPECT_EQ(marks.normal > 0, GetParam().exitPictureLoaded);
@@ -338,14 +356,21 @@ TEST_P(OpeningFailureTest, IsReportedAndLeavesTheWindowAsFarAsItGot) {
     EXPECT_TRUE(form.LMDSpeedButton0().HasGlyph()) << "the built-in glyph stays when Exit1.bmp fails";
 }
 
-const std::wstring kMenuTitle = kShalom + L" Disc";
+const ExpectedBox kExitPictureMissing{L"Cannot open file ", L"Wiz\\Exit1.bmp"};
+const ExpectedBox kLogoMissing{L"Cannot open file ", L"InstDemo\\Logo.bmp"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpeningFailureTest,
-    ::testing::Values(OpeningFailure{"MissingExitPicture", [](const auto& f) { f.Remove(L"Wiz\\Exit1.bmp"); },
-                                     L"Wiz\\Exit1.bmp", L"Cannot open file ", L"Installer", false},
-                      OpeningFailure{"MissingLogo", [](const auto& f) { f.Remove(L"InstDemo\\Logo.bmp"); },
-                                     L"InstDemo\\Logo.bmp", L"Cannot open file ", kMenuTitle, true},
+    ::testing::Values(OpeningFailure{"MissingExitPicture",
+                                     [](const auto& f) { f.Remove(L"Wiz\\Exit1.bmp"); },
+                                     {kExitPictureMissing},
+                                     false,
+                                     true},
+                      OpeningFailure{"MissingLogo",
+                                     [](const auto& f) { f.Remove(L"InstDemo\\Logo.bmp"); },
+                                     {kLogoMissing},
+                                     true,
+                                     false},
                       OpeningFailure{"LogoOfUnknownKind",
                                      [](const auto& f) {
                                          std::vector<std::string> lines = StandardMenu();
@@ -353,11 +378,23 @@ INSTANTIATE_TEST_SUITE_P(
                                          f.WriteMenu(MenuText(lines));
                                          f.WriteFile(L"InstDemo\\Logo.jpg", "\xFF\xD8\xFF\xE0");
                                      },
-                                     L"", L"Unknown picture file extension (.jpg)", kMenuTitle, true},
+                                     {{L"Unknown picture file extension (.jpg)", L""}},
+                                     true,
+                                     false},
                       OpeningFailure{
                           "LogoThatIsNoBitmap",
-                          [](const auto& f) { f.WriteFile(L"InstDemo\\Logo.bmp", "not a bitmap"); }, L"",
-                          L"Bitmap image is not valid.", kMenuTitle, true}),
+                          [](const auto& f) { f.WriteFile(L"InstDemo\\Logo.bmp", "not a bitmap"); },
+                          {{L"Bitmap image is not valid.", L""}},
+                          true,
+                          false},
+                      OpeningFailure{"ExitPictureAndLogoBothMissing",
+                                     [](const auto& f) {
+                                         f.Remove(L"Wiz\\Exit1.bmp");
+                                         f.Remove(L"InstDemo\\Logo.bmp");
+                                     },
+                                     {kExitPictureMissing, kLogoMissing},
+                                     false,
+                                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Hover -----------------------------------------------------------------------------------------
@@ -389,13 +426,16 @@ TEST_F(MainFormTest, AStraightMoveFromOneButtonToAnotherEndsWithTheSecondDescrip
 }
 
 TEST_F(MainFormTest, AnEmptyDescriptionLeavesTheBarEmpty) {
+    // Slot 4 shown with no description, right below slot 3 with one.
     WriteStandardDisc();
     std::vector<std::string> lines = StandardMenu();
-    std::replace(lines.begin(), lines.end(), std::string("Button5Visible=False"),
-                 std::string("Button5Visible=True"));
+    std::replace(lines.begin(), lines.end(), std::string("Button4Visible=False"),
+                 std::string("Button4Visible=True"));
     folder_.WriteMenu(MenuText(lines));
     TMainForm& form = Open();
-    ASSERT_TRUE(HoverUntil(form.SlotButton(5).Handle(), [&] { return form.SlotButton(5).Hovered(); }));
+    ASSERT_TRUE(HoverUntil(form.SlotButton(3).Handle(), [&] { return form.SlotButton(3).Hovered(); }));
+    ASSERT_EQ(form.DesLabel().Caption(), L"About slot 3");
+    ASSERT_TRUE(HoverUntil(form.SlotButton(4).Handle(), [&] { return form.SlotButton(4).Hovered(); }));
     EXPECT_EQ(form.DesLabel().Caption(), L"");
 }
 

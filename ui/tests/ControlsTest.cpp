@@ -4,6 +4,7 @@
 #include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/PushButton.h"
+#include "ui/tests/Keyboard.h"
 #include "ui/tests/Pointer.h"
 #include "ui/tests/ScriptedDialogs.h"
 #include "ui/tests/TestWindow.h"
@@ -332,16 +333,9 @@ TEST_F(ControlsTest, AnOuterSizeSetsTheWholeWindowAndTheAnchorsFollow) {
 
 // Sends real input: the pointer to `point`, a click, and the key `key` typed.
 void ClickAndType(POINT point, wchar_t key) {
-    ASSERT_TRUE(pointer::MoveTo(point));
-    pointer::ClickHere();
+    ASSERT_TRUE(pointer::ClickAt(point));
     pointer::PumpFor(std::chrono::milliseconds(150));
-    INPUT inputs[2]{};
-    inputs[0].type = INPUT_KEYBOARD;
-    inputs[0].ki.wScan = key;
-    inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    inputs[1] = inputs[0];
-    inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    keyboard::Type(std::wstring(1, key));
     pointer::PumpFor(std::chrono::milliseconds(150));
 }
 

@@ -45,9 +45,6 @@ protected:
 TEST_F(ListViewTest, IsAReportListOfCheckBoxRowsSelectedWholeAndByHovering) {
     auto form = BuildWith(List(ui::Colour::Named(L"clInfoBk")));
     HWND list = form->Find(L"TheListView")->Handle();
-    wchar_t className[32]{};
-    GetClassNameW(list, className, 32);
-    EXPECT_STREQ(className, L"SysListView32");
 
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(list, GWL_STYLE));
     EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));

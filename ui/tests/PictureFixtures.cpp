@@ -247,39 +247,20 @@ Bytes IcoFile(const std::vector<IconImage>& images) {
 }
 
 Bytes WmfRecordsFillingWindow(POINT origin, SIZE extent, COLORREF colour, bool withWindowRecords) {
-    Bytes records;
-    auto record = [&records](std::uint32_t function, std::initializer_list<std::uint32_t> words) {
-        Put32(records, static_cast<std::uint32_t>(3 + words.size()));
-        Put16(records, function);
-        for (std::uint32_t w : words) {
-            Put16(records, w & 0xFFFF);
-        }
-    };
+    std::vector<Bytes> records;
     if (withWindowRecords) {
-        record(0x020B, {static_cast<std::uint32_t>(origin.y), static_cast<std::uint32_t>(origin.x)});
-        record(0x020C, {static_cast<std::uint32_t>(extent.cy), static_cast<std::uint32_t>(extent.cx)});
+        records.push_back(WmfRecord(0x020B, {origin.y, origin.x}));
+        records.push_back(WmfRecord(0x020C, {extent.cy, extent.cx}));
     }
-    record(0x02FC, {BS_SOLID, colour & 0xFFFF, colour >> 16, 0}); // brush: object 0
-    record(0x02FA, {PS_NULL, 0, 0, 0, 0});                        // pen: object 1
-    record(0x012D, {0});
-    record(0x012D, {1});
+    records.push_back(WmfRecord(0x02FC, {BS_SOLID, static_cast<std::int32_t>(colour & 0xFFFF),
+                                         static_cast<std::int32_t>(colour >> 16), 0})); // brush: object 0
+    records.push_back(WmfRecord(0x02FA, {PS_NULL, 0, 0, 0, 0}));                        // pen: object 1
+    records.push_back(WmfRecord(0x012D, {0}));
+    records.push_back(WmfRecord(0x012D, {1}));
     // Without a pen a rectangle leaves its right and bottom edge out: one unit more on each.
-    const auto right = static_cast<std::uint32_t>(origin.x + extent.cx + 1);
-    const auto bottom = static_cast<std::uint32_t>(origin.y + extent.cy + 1);
-    record(0x041B,
-           {bottom, right, static_cast<std::uint32_t>(origin.y), static_cast<std::uint32_t>(origin.x)});
-    record(0x0000, {}); // end
-
-    Bytes out;
-    Put16(out, 1);      // in memory
-    Put16(out, 9);      // header words
-    Put16(out, 0x0300); // version
-    Put32(out, static_cast<std::uint32_t>((18 + records.size()) / 2));
-    Put16(out, 2); // objects
-    Put32(out, 8); // largest record, in words
-    Put16(out, 0);
-    out.insert(out.end(), records.begin(), records.end());
-    return out;
+    records.push_back(
+        WmfRecord(0x041B, {origin.y + extent.cy + 1, origin.x + extent.cx + 1, origin.y, origin.x}));
+    return WmfFile(records, 2);
 }
 
 Bytes PlaceableWmf(RECT box, int unitsPerInch, COLORREF colour) {
@@ -303,9 +284,14 @@ Bytes PlaceableWmf(RECT box, int unitsPerInch, COLORREF colour) {
     return out;
 }
 
-Bytes EmfFile(RECT frame, SIZE devicePixels, SIZE deviceMillimetres) {
+Bytes EmfFile(RECT frame, SIZE devicePixels, SIZE deviceMillimetres, const std::vector<Bytes>& records,
+              std::uint16_t handles) {
     constexpr std::uint32_t headerBytes = 88;
     constexpr std::uint32_t endBytes = 20;
+    std::size_t recordBytes = 0;
+    for (const Bytes& record : records) {
+        recordBytes += record.size();
+    }
     Bytes out;
     Put32(out, EMR_HEADER);
     Put32(out, headerBytes);
@@ -318,9 +304,9 @@ Bytes EmfFile(RECT frame, SIZE devicePixels, SIZE deviceMillimetres) {
     }
     Put32(out, 0x464D4520); // " EMF"
     Put32(out, 0x00010000); // version
-    Put32(out, headerBytes + endBytes);
-    Put32(out, 2); // records
-    Put16(out, 1); // handles
+    Put32(out, static_cast<std::uint32_t>(headerBytes + recordBytes + endBytes));
+    Put32(out, static_cast<std::uint32_t>(records.size() + 2)); // records
+    Put16(out, handles);
     Put16(out, 0);
     Put32(out, 0); // description
     Put32(out, 0);
@@ -329,11 +315,53 @@ Bytes EmfFile(RECT frame, SIZE devicePixels, SIZE deviceMillimetres) {
     Put32(out, static_cast<std::uint32_t>(devicePixels.cy));
     Put32(out, static_cast<std::uint32_t>(deviceMillimetres.cx));
     Put32(out, static_cast<std::uint32_t>(deviceMillimetres.cy));
+    for (const Bytes& record : records) {
+        out.insert(out.end(), record.begin(), record.end());
+    }
     Put32(out, EMR_EOF);
     Put32(out, endBytes);
     Put32(out, 0);
     Put32(out, 16);
     Put32(out, endBytes);
+    return out;
+}
+
+Bytes EmfRecord(std::uint32_t type, const std::vector<std::uint32_t>& words) {
+    Bytes out;
+    Put32(out, type);
+    Put32(out, static_cast<std::uint32_t>(8 + 4 * words.size()));
+    for (std::uint32_t w : words) {
+        Put32(out, w);
+    }
+    return out;
+}
+
+Bytes WmfFile(const std::vector<Bytes>& records, std::uint16_t objects) {
+    Bytes body;
+    for (const Bytes& record : records) {
+        body.insert(body.end(), record.begin(), record.end());
+    }
+    const Bytes end = WmfRecord(0x0000, {});
+    body.insert(body.end(), end.begin(), end.end());
+    Bytes out;
+    Put16(out, 1);      // in memory
+    Put16(out, 9);      // header words
+    Put16(out, 0x0300); // version
+    Put32(out, static_cast<std::uint32_t>((18 + body.size()) / 2));
+    Put16(out, objects);
+    Put32(out, 8); // largest record, in words
+    Put16(out, 0);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes WmfRecord(std::uint16_t function, const std::vector<std::int32_t>& words) {
+    Bytes out;
+    Put32(out, static_cast<std::uint32_t>(3 + words.size()));
+    Put16(out, function);
+    for (std::int32_t w : words) {
+        Put16(out, static_cast<std::uint32_t>(w) & 0xFFFF);
+    }
     return out;
 }
 

@@ -46,8 +46,16 @@ Bytes IcoFile(const std::vector<IconImage>& images);
 Bytes WmfRecordsFillingWindow(POINT origin, SIZE extent, COLORREF colour, bool withWindowRecords = true);
 // The same behind a placeable header with box `box` in `unitsPerInch` units.
 Bytes PlaceableWmf(RECT box, int unitsPerInch, COLORREF colour);
-// A header-and-end-only EMF made on a device of `devicePixels` pixels and `deviceMillimetres` size.
-Bytes EmfFile(RECT frameHundredthsMm, SIZE devicePixels, SIZE deviceMillimetres);
+// A header-and-end-only EMF made on a device of `devicePixels` pixels and `deviceMillimetres` size, or
+// with `records` (each whole: type, size, body) before the end; `handles` object slots.
+Bytes EmfFile(RECT frameHundredthsMm, SIZE devicePixels, SIZE deviceMillimetres,
+              const std::vector<Bytes>& records = {}, std::uint16_t handles = 1);
+// One enhanced metafile record of 32-bit words.
+Bytes EmfRecord(std::uint32_t type, const std::vector<std::uint32_t>& words);
+// A plain Windows metafile of `records` (each whole: size, function, words) and `objects` slots.
+Bytes WmfFile(const std::vector<Bytes>& records, std::uint16_t objects);
+// One Windows metafile record of 16-bit words.
+Bytes WmfRecord(std::uint16_t function, const std::vector<std::int32_t>& words);
 
 // Little-endian writing.
 void Put16(Bytes& out, std::uint32_t v);

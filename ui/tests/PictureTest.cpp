@@ -382,6 +382,13 @@ Bytes WithByte(Bytes bytes, std::size_t at, std::uint8_t value) {
     return bytes;
 }
 
+Bytes With32(Bytes bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    return bytes;
+}
+
 std::vector<BadFile> BadFiles() {
     const Pixels pixels = Pattern(7, 5, 8);
     const Bytes bmp = BmpFile(pixels, 24);
@@ -394,6 +401,9 @@ std::vector<BadFile> BadFiles() {
     const std::wstring badIcon = L"Icon image is not valid";
     const std::wstring badMetafile = L"Metafile is not valid";
     auto bytes = [](Bytes b) { return [b] { return b; }; };
+    auto emfWith = [](const std::vector<Bytes>& records) {
+        return EmfFile(RECT{0, 0, 2500, 1250}, SIZE{1000, 800}, SIZE{250, 200}, records, 2);
+    };
 
     return {
         {"MissingFile", L"missing.bmp", Setup::Nothing, nullptr, cannotOpen},
@@ -433,6 +443,27 @@ std::vector<BadFile> BadFiles() {
         {"TruncatedEmf", L"truncated.emf", Setup::File, bytes(Cut(emf, emf.size() - 4)), badMetafile},
         {"WmfNamedEmf", L"plain.emf", Setup::File, bytes(wmf), badMetafile},
         {"BitmapNamedWmf", L"bitmap.wmf", Setup::File, bytes(bmp), badMetafile},
+        // Headers that claim 10^10 pixels.
+        {"BitmapHundredThousandSquare", L"square.bmp", Setup::File,
+         bytes(With32(With32(bmp, 18, 100000), 22, 100000)), badBitmap},
+        {"IconHundredThousandSquare", L"square.ico", Setup::File,
+         bytes(With32(With32(ico, 6 + 16 + 4, 100000), 6 + 16 + 8, 200000)), badIcon},
+        // Well-formed headers, records that make the platform read past them or keep it busy for long.
+        {"EmfPolygonPointsPastTheRecord", L"points.emf", Setup::File,
+         bytes(emfWith({EmfRecord(EMR_POLYGON16, {0, 0, 10, 10, 0x10000000, 0x00050005})})), badMetafile},
+        {"EmfSelectPastTheHandleTable", L"select.emf", Setup::File,
+         bytes(emfWith({EmfRecord(EMR_SELECTOBJECT, {5000})})), badMetafile},
+        {"EmfBrushFromAPointer", L"brush.emf", Setup::File,
+         bytes(emfWith({EmfRecord(EMR_CREATEBRUSHINDIRECT, {1, BS_DIBPATTERNPT, 0, 0x12345678})})),
+         badMetafile},
+        {"EmfEllipsesKeepingThePlatformBusy", L"ellipses.emf", Setup::File,
+         bytes(emfWith(
+             std::vector<Bytes>(100, EmfRecord(EMR_ELLIPSE, {0xFFFFC180, 0xFFFFC180, 16000, 16000})))),
+         badMetafile},
+        {"WmfDeletePastTheObjectTable", L"delete.wmf", Setup::File,
+         bytes(WmfFile({WmfRecord(0x01F0, {5000})}, 2)), badMetafile},
+        {"WmfPolygonPointsPastTheRecord", L"points.wmf", Setup::File,
+         bytes(WmfFile({WmfRecord(0x0324, {30000, 0, 0, 5, 5})}, 2)), badMetafile},
     };
 }
 
@@ -463,6 +494,144 @@ TEST_P(BadPicture, FailsWithTheUsersText) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadPicture, ::testing::ValuesIn(BadFiles()),
                          [](const auto& info) { return info.param.label; });
+
+// --- Metafiles the platform itself records ---------------------------------------------------------
+
+// A little of every kind of output the platform records, then a red square at (60, 40)-(80, 60) on top.
+void DrawEveryKind(HDC dc, bool enhanced) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 128));
+    SetBkColor(dc, RGB(255, 255, 200));
+    SetROP2(dc, R2_COPYPEN);
+    SetPolyFillMode(dc, WINDING);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    SetTextAlign(dc, TA_TOP | TA_LEFT);
+    const LOGBRUSH green{BS_SOLID, RGB(0, 128, 0), 0};
+    HPEN dashed = CreatePen(PS_DASH, 1, RGB(0, 0, 255));
+    HPEN wide = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, &green, 0, nullptr);
+    HBRUSH hatched = CreateHatchBrush(HS_DIAGCROSS, RGB(200, 0, 200));
+    const WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    HBITMAP mono = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH pattern = CreatePatternBrush(mono);
+    HFONT font = CreateFontW(-14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+    SaveDC(dc);
+    SelectObject(dc, dashed);
+    SelectObject(dc, hatched);
+    Rectangle(dc, 2, 2, 40, 30);
+    SelectObject(dc, wide);
+    SelectObject(dc, pattern);
+    Ellipse(dc, 42, 2, 80, 30);
+    RoundRect(dc, 2, 32, 40, 50, 6, 6);
+    Arc(dc, 42, 32, 60, 50, 60, 41, 42, 41);
+    Pie(dc, 62, 32, 80, 50, 80, 41, 62, 41);
+    Chord(dc, 82, 2, 98, 20, 98, 11, 82, 11);
+    const POINT triangle[3] = {{5, 95}, {20, 70}, {35, 95}};
+    Polygon(dc, triangle, 3);
+    const POINT twoTriangles[6] = {{40, 95}, {45, 85}, {50, 95}, {52, 95}, {57, 85}, {62, 95}};
+    const INT counts[2] = {3, 3};
+    PolyPolygon(dc, twoTriangles, counts, 2);
+    Polyline(dc, triangle, 3);
+    const POINT curve[4] = {{65, 95}, {70, 70}, {80, 99}, {95, 70}};
+    PolyBezier(dc, curve, 4);
+    MoveToEx(dc, 0, 99, nullptr);
+    LineTo(dc, 99, 99);
+    SelectObject(dc, font);
+    TextOutW(dc, 4, 52, L"Logo", 4);
+    const RECT opaque{4, 66, 40, 80};
+    const INT spacing[3] = {8, 8, 8};
+    ExtTextOutW(dc, 4, 66, ETO_OPAQUE | ETO_CLIPPED, &opaque, L"abc", 3, spacing);
+    IntersectClipRect(dc, 0, 0, 100, 100);
+    ExcludeClipRect(dc, 95, 95, 100, 100);
+    HRGN ellipse = CreateEllipticRgn(82, 22, 98, 38);
+    FillRgn(dc, ellipse, hatched);
+    FrameRgn(dc, ellipse, hatched, 1, 1);
+    HRGN clip = CreateRectRgn(0, 0, 100, 100);
+    SelectClipRgn(dc, clip);
+    BITMAPINFO info{};
+    // The image size given: Wine's Windows-metafile recorder copies that many pixel bytes, not the rows.
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 4, 1, 24, BI_RGB, 48, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> pixels(4 * 12, 0x80);
+    StretchDIBits(dc, 84, 42, 12, 12, 0, 0, 4, 4, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP block = CreateCompatibleBitmap(dc, 6, 6);
+    const HGDIOBJ previous = SelectObject(memory, block);
+    PatBlt(memory, 0, 0, 6, 6, WHITENESS);
+    BitBlt(dc, 84, 56, 6, 6, memory, 0, 0, SRCCOPY);
+    StretchBlt(dc, 84, 62, 12, 6, memory, 0, 0, 6, 6, SRCCOPY);
+    PatBlt(dc, 90, 56, 6, 6, PATCOPY);
+    SetPixel(dc, 1, 1, RGB(1, 2, 3));
+    if (enhanced) {
+        BeginPath(dc);
+        Rectangle(dc, 42, 52, 58, 66);
+        EndPath(dc);
+        StrokeAndFillPath(dc);
+        SetGraphicsMode(dc, GM_ADVANCED);
+        const XFORM rotate{0.8F, 0.6F, -0.6F, 0.8F, 20, 0};
+        SetWorldTransform(dc, &rotate);
+        Rectangle(dc, 10, 10, 20, 20);
+        ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+        const BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
+        GdiAlphaBlend(dc, 84, 70, 6, 6, memory, 0, 0, 6, 6, half);
+        GdiComment(dc, 4, reinterpret_cast<const BYTE*>("note"));
+    }
+    SelectObject(memory, previous);
+    DeleteObject(block);
+    DeleteDC(memory);
+    RestoreDC(dc, -1);
+    SelectClipRgn(dc, nullptr);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT square{60, 40, 80, 60};
+    FillRect(dc, &square, red);
+    for (HGDIOBJ object :
+         {static_cast<HGDIOBJ>(dashed), static_cast<HGDIOBJ>(wide), static_cast<HGDIOBJ>(hatched),
+          static_cast<HGDIOBJ>(mono), static_cast<HGDIOBJ>(pattern), static_cast<HGDIOBJ>(font),
+          static_cast<HGDIOBJ>(ellipse), static_cast<HGDIOBJ>(clip), static_cast<HGDIOBJ>(red)}) {
+        DeleteObject(object);
+    }
+}
+
+Bytes RecordedEmfOfEveryKind() {
+    HDC screen = GetDC(nullptr);
+    const RECT frame{0, 0, MulDiv(100, GetDeviceCaps(screen, HORZSIZE) * 100, GetDeviceCaps(screen, HORZRES)),
+                     MulDiv(100, GetDeviceCaps(screen, VERTSIZE) * 100, GetDeviceCaps(screen, VERTRES))};
+    HDC recorder = CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
+    ReleaseDC(nullptr, screen);
+    DrawEveryKind(recorder, true);
+    HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+    Bytes bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(metafile);
+    return bytes;
+}
+
+Bytes RecordedWmfOfEveryKind() {
+    HDC recorder = CreateMetaFileW(nullptr);
+    SetWindowOrgEx(recorder, 0, 0, nullptr);
+    SetWindowExtEx(recorder, 100, 100, nullptr);
+    DrawEveryKind(recorder, false);
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    Bytes bytes(GetMetaFileBitsEx(metafile, 0, nullptr));
+    GetMetaFileBitsEx(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(metafile);
+    return bytes;
+}
+
+TEST(RecordedMetafile, EveryKindOfOutputTheRecorderWritesLoadsAndDraws) {
+    TempFolder folder;
+    for (const auto& [name, bytes] : {std::pair{L"every.emf", RecordedEmfOfEveryKind()},
+                                      std::pair{L"every.wmf", RecordedWmfOfEveryKind()}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        ui::Picture picture;
+        ASSERT_NO_THROW(picture = ui::Picture::FromFile(folder.Write(name, bytes)));
+        EXPECT_NEAR(picture.Size().cx, 100, 1);
+        EXPECT_NEAR(picture.Size().cy, 100, 1);
+        Surface surface(110, 110);
+        picture.Draw(surface.Dc(), 0, 0);
+        EXPECT_EQ(surface.At(70, 50), RGB(255, 0, 0));
+        EXPECT_EQ(surface.At(105, 105), RGB(255, 255, 255));
+    }
+}
 
 // --- The picture as an object ----------------------------------------------------------------------
 

@@ -85,4 +85,31 @@ inline void ClickHere() {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+// Moves the pointer to `point`, lets the windows there see it arrive, and clicks; false when the pointer
+// never arrived.
+inline bool ClickAt(POINT point) {
+    if (!MoveTo(point)) {
+        return false;
+    }
+    PumpFor(std::chrono::milliseconds(100));
+    ClickHere();
+    return true;
+}
+
+// A point on the close box of `window`'s caption, in screen coordinates, found by asking the window what
+// lies under each point of its top rows; {-1, -1} when it has none.
+inline POINT CloseBoxOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    for (int y = rect.top; y < rect.top + 40 && y < rect.bottom; ++y) {
+        for (int x = rect.right - 1; x > rect.left && x > rect.right - 80; --x) {
+            if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                // The middle of the box's row, a few pixels in from its right edge.
+                return {x - 4, y + 4};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
 } // namespace pointer

@@ -4,15 +4,37 @@
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <concepts>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testwindow {
+
+// What the user does in one of our own modal windows. The window must then end its showing by itself
+// (a button, a key, the close box): one still open a while after the script fails the test and is closed,
+// unless the script says it leaves the window open.
+struct ModalScript {
+    template <typename F>
+    requires std::invocable<F&, ui::Form&> ModalScript(F script) : run(std::move(script)) {}
+
+    std::function<void(ui::Form&)> run;
+    bool leavesOpen = false;
+};
+
+// A script after which the window is meant to stay open; it is closed once the script is done.
+inline ModalScript LeavingOpen(std::function<void(ui::Form&)> run) {
+    ModalScript script(std::move(run));
+    script.leavesOpen = true;
+    return script;
+}
 
 class ScriptedDialogs : public ui::Dialogs {
 public:
@@ -43,9 +65,8 @@ public:
     // What the user leaves in an input box on OK, nullopt for Cancel (which gives the default).
     std::deque<std::optional<std::wstring>> inputAnswers;
     // What the user does in our own modal windows, in order: each runs inside the real modal showing,
-    // after the window's show handler. A window the script leaves open is closed (IDCANCEL), as is one
-    // shown without a script.
-    std::deque<std::function<void(ui::Form&)>> modalScripts;
+    // after the window's show handler. A window shown without a script fails the test and is closed.
+    std::deque<ModalScript> modalScripts;
 
     std::vector<Message> messages;
     std::vector<ui::OpenFileRequest> openFileRequests;
@@ -74,21 +95,20 @@ public:
 
     int ShowModal(ui::Form& form, int showCommand = SW_SHOWNORMAL) override {
         modalCaptions.push_back(form.Caption());
-        std::function<void(ui::Form&)> script = Take(modalScripts).value_or(nullptr);
-        pending_ = [&form, script] {
-            if (script) {
-                script(form);
-            }
-            if (!form.ModalEndRequested()) {
-                form.Close();
-            }
-        };
+        Showing showing{form, Take(modalScripts)};
+        if (!showing.script) {
+            ADD_FAILURE() << "a modal window was shown without a script: " << form.Caption();
+        }
+        showings_.push_back(&showing);
         // Runs from the modal loop's first messages, once the window is up.
-        const UINT_PTR timer = SetTimer(nullptr, 0, 1, &ScriptedDialogs::RunPending);
-        current_ = this;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, &ScriptedDialogs::Tick);
         const int result = form.ShowModal(showCommand);
         KillTimer(nullptr, timer);
-        current_ = nullptr;
+        showings_.pop_back();
+        if (!showings_.empty()) {
+            // The window below gets its full time again.
+            showings_.back()->deadline = Clock::now() + kTimeToEnd;
+        }
         return result;
     }
 
@@ -107,16 +127,42 @@ public:
     }
 
 private:
-    static void CALLBACK RunPending(HWND, UINT, UINT_PTR, DWORD) {
-        if (current_ && current_->pending_) {
-            std::function<void()> pending = std::move(current_->pending_);
-            current_->pending_ = nullptr;
-            pending();
+    using Clock = std::chrono::steady_clock;
+    // Long enough for real input to arrive on a loaded machine; only a window left open waits it out.
+    static constexpr auto kTimeToEnd = std::chrono::seconds(5);
+
+    struct Showing {
+        ui::Form& form;
+        std::optional<ModalScript> script;
+        bool ran = false;
+        Clock::time_point deadline = Clock::time_point::max();
+    };
+
+    // Only the innermost showing acts: a script may open another modal window.
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (showings_.empty()) {
+            return;
         }
+        Showing& top = *showings_.back();
+        if (!top.ran) {
+            top.ran = true;
+            if (top.script) {
+                top.script->run(top.form);
+            }
+            const bool closeNow = !top.script || top.script->leavesOpen;
+            top.deadline = closeNow ? Clock::now() : Clock::now() + kTimeToEnd;
+            return;
+        }
+        if (top.form.ModalEndRequested() || Clock::now() < top.deadline) {
+            return;
+        }
+        if (top.script && !top.script->leavesOpen) {
+            ADD_FAILURE() << "the script left the modal window open: " << top.form.Caption();
+        }
+        top.form.Close();
     }
 
-    std::function<void()> pending_;
-    static inline ScriptedDialogs* current_ = nullptr;
+    static inline std::vector<Showing*> showings_;
 
     template <typename T> static std::optional<T> Take(std::deque<T>& queue) {
         if (queue.empty()) {

@@ -119,7 +119,7 @@ TEST_P(GreetRunningCopyForwardTest, ShowsTheNoticeThenBringsTheRunningCopyForwar
     PumpMessages();
 
     ASSERT_EQ(dialogs_.messages.size(), 1u);
-    EXPECT_EQ(dialogs_.messages[0].text, ui::AlreadyStartedNotice(title_));
+    EXPECT_EQ(dialogs_.messages[0].text, L"\"" + title_ + L"\" was already started...");
     EXPECT_EQ(dialogs_.messages[0].caption, L"Information");
     EXPECT_EQ(dialogs_.messages[0].flags, static_cast<UINT>(MB_ICONINFORMATION | MB_OK));
     EXPECT_EQ(own.Title(), L"");

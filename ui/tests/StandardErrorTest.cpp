@@ -1,7 +1,6 @@
 #include "ui/StandardError.h"
 
 #include "menufile/Failure.h"
-#include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/tests/ScriptedDialogs.h"
 
@@ -66,7 +65,7 @@ TEST_P(RunHandlerTest, ShowsWhateverEscapesTheHandlerInTheStandardErrorBox) {
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(dialogs_.messages[0].owner, owner);
     EXPECT_EQ(dialogs_.messages[0].text, GetParam().shown);
-    EXPECT_EQ(dialogs_.messages[0].caption, ui::ApplicationTitle());
+    EXPECT_EQ(dialogs_.messages[0].caption, L"ui_tests") << "the program's name, from its file";
     EXPECT_EQ(dialogs_.messages[0].flags, static_cast<UINT>(MB_ICONERROR | MB_OK));
 }
 
