@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,15 @@ TEST_F(ConsoleTest, ABuildShowsItsProgressWhileItCopiesAndClearsItAfter) {
         },
         std::chrono::seconds(30));
     EXPECT_EQ(build.Wait().exitCode, 0u);
-    // "Copying: 120/1500 files, 1.9/23.4 MB (8%)"
-    EXPECT_NE(progress.find(L"/1500 files, "), std::wstring::npos) << progress;
-    EXPECT_NE(progress.find(L"/23.4 MB ("), std::wstring::npos) << progress;
+    // The slot's 1500 files (23.4 MB) and the four every disc gets: the two Exit pictures, the installer
+    // and Autorun.inf; "Copying: 120/1504 files, 1.9/23.9 MB (8%)".
+    std::wsmatch parts;
+    ASSERT_TRUE(std::regex_match(progress, parts,
+                                 std::wregex(LR"(Copying: \d+/1504 files, [\d.]+/([\d.]+) MB \((\d+)%\))")))
+        << progress;
+    EXPECT_GT(std::stod(parts[1].str()), 23.4) << "the slot's bytes and the installer's";
+    EXPECT_LT(std::stod(parts[1].str()), 25.0);
+    EXPECT_LT(std::stoi(parts[2].str()), 100);
     const std::wstring screen = clitest::ConsoleScreenText();
     EXPECT_EQ(screen.find(L"Copying: "), std::wstring::npos) << "the progress line stays: " << screen;
     EXPECT_NE(screen.find(L"Creating Buttons Directories...\n # Done."), std::wstring::npos) << screen;
