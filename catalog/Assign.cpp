@@ -31,4 +31,17 @@ Assignment AssignRows(const std::vector<CatalogRow>& rows, int firstSlot, const 
     return assignment;
 }
 
+std::wstring AssignToMenu(const std::vector<CatalogRow>& rows, int firstSlot,
+                          const std::wstring& programFolder, menufile::Menu& menu) {
+    Assignment assignment = AssignRows(rows, firstSlot, programFolder);
+    for (SlotFill& fill : assignment.fills) {
+        menufile::MenuSlot& slot = menu.slots[static_cast<std::size_t>(fill.slot - 1)];
+        slot.caption = std::move(fill.caption);
+        slot.description = std::move(fill.description);
+        slot.actionPath = std::move(fill.hint);
+        slot.visible = true;
+    }
+    return assignment.message;
+}
+
 } // namespace catalog

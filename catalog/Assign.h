@@ -1,5 +1,5 @@
 #pragma once
-// Filling the editor's slots from the rows of the catalog window.
+// Filling a project's slots from the rows of the catalog window.
 #include "menufile/MenuFile.h"
 
 #include <string>
@@ -42,5 +42,10 @@ struct Assignment {
 // row whose action is no file inside an entry folder takes no slot and is named in the message. A first
 // slot outside 1 to 8 fills nothing.
 Assignment AssignRows(const std::vector<CatalogRow>& rows, int firstSlot, const std::wstring& programFolder);
+
+// The "Assign" command on a project's menu: each fill of AssignRows set into its slot, which becomes
+// visible; the other slots, the title and the logo stay. Returns the message of rows passed over.
+std::wstring AssignToMenu(const std::vector<CatalogRow>& rows, int firstSlot,
+                          const std::wstring& programFolder, menufile::Menu& menu);
 
 } // namespace catalog

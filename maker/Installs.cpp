@@ -19,15 +19,11 @@ void TTrellisForm::AssignFromInstalls(int firstSlot) {
     if (ui::CurrentDialogs().ShowModal(installs) != IDOK) {
         return;
     }
-    const catalog::Assignment assignment = catalog::AssignRows(installs.Rows(), firstSlot, programFolder_);
-    for (const catalog::SlotFill& fill : assignment.fills) {
-        SlotCaptionEdit(fill.slot).SetText(fill.caption);
-        SlotDescriptionEdit(fill.slot).SetText(fill.description);
-        SetSlotAction(fill.slot, fill.hint);
-        SlotVisibleBox(fill.slot).SetChecked(true);
-    }
-    if (!assignment.message.empty()) {
-        ui::CurrentDialogs().ShowMessage(Handle(), assignment.message, ui::ApplicationTitle(),
+    menufile::Menu menu = EditorMenu();
+    const std::wstring passedOver = catalog::AssignToMenu(installs.Rows(), firstSlot, programFolder_, menu);
+    ShowMenu(menu);
+    if (!passedOver.empty()) {
+        ui::CurrentDialogs().ShowMessage(Handle(), passedOver, ui::ApplicationTitle(),
                                          MB_OK | MB_ICONWARNING);
     }
 }

@@ -126,4 +126,33 @@ TEST(CatalogAssignFile, MayLieDeeperInsideItsFolder) {
     EXPECT_EQ(assignment.message, L"");
 }
 
+// The command as a function of the project: only the filled slots change, and they become visible.
+TEST(CatalogAssignToMenu, FillsItsSlotsAndLeavesTheRestOfTheMenu) {
+    menufile::Menu menu;
+    menu.title = L"Title";
+    menu.logoPath = L"C:\\Art\\Logo.bmp";
+    for (std::size_t i = 0; i < menu.slots.size(); ++i) {
+        menu.slots[i].caption = L"Caption" + std::to_wstring(i);
+        menu.slots[i].description = L"Description";
+        menu.slots[i].actionPath = L"C:\\Old\\x.exe";
+    }
+    const menufile::Menu before = menu;
+    std::vector<CatalogRow> rows = Rows(3, {0, 2});
+    rows.push_back({true, L"Broken", L"", L"setup.exe"});
+
+    const std::wstring passedOver = catalog::AssignToMenu(rows, 7, kProgram, menu);
+
+    menufile::Menu expected = before;
+    for (const SlotFill& fill : {Fill(7, 0), Fill(8, 2)}) {
+        menufile::MenuSlot& slot = expected.slots[static_cast<std::size_t>(fill.slot - 1)];
+        slot.caption = fill.caption;
+        slot.description = fill.description;
+        slot.actionPath = fill.hint;
+        slot.visible = true;
+    }
+    EXPECT_EQ(menu, expected);
+    EXPECT_EQ(passedOver, L"") << "the broken row comes after the last slot and is not looked at";
+    EXPECT_NE(catalog::AssignToMenu(rows, 1, kProgram, menu).find(L"\"Broken\""), std::wstring::npos);
+}
+
 } // namespace
