@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace isoimage {
@@ -104,12 +105,15 @@ std::vector<ShortName> ShortNames(const std::vector<NameToShorten>& names) {
             placed[i] = true;
         }
     }
+    // Where the numbering of each candidate went on, so that many names meeting in one stay quick.
+    std::unordered_map<std::string, unsigned> nextNumber;
     for (std::size_t i : order) {
         if (placed[i])
             continue;
         ShortName name = candidates[i].name;
-        for (unsigned number = 1; !taken.insert(name.Text()).second; ++number)
-            name.stem = Numbered(candidates[i].name.stem, number);
+        unsigned& number = nextNumber.try_emplace(name.Text(), 1).first->second;
+        while (!taken.insert(name.Text()).second)
+            name.stem = Numbered(candidates[i].name.stem, number++);
         result[i] = std::move(name);
     }
     return result;

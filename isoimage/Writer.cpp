@@ -340,7 +340,8 @@ void DirectoryRecord(std::byte* at, std::uint32_t lba, std::uint32_t bytes, Time
 class Sink {
 public:
     Sink(ImageOutput& output, Watch* watch, std::uint64_t total)
-        : output_(output), watch_(watch), total_(total), buffer_(kChunkBytes) {}
+        : output_(output), watch_(watch), total_(total),
+          buffer_(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, total))) {}
 
     void Put(const std::byte* bytes, std::size_t count) {
         while (count > 0) {
