@@ -64,7 +64,7 @@ Candidate CandidateFor(const NameToShorten& entry) {
     Mapped s = MapCharacters(stem, kStemLength);
     Mapped e = MapCharacters(extension, kExtensionLength);
     if (s.text.empty()) {
-        s.text = "_";
+        s.text.push_back('_');
         s.lossless = false;
     }
     return {{s.text, e.text}, lossless && s.lossless && e.lossless};
@@ -72,10 +72,19 @@ Candidate CandidateFor(const NameToShorten& entry) {
 
 std::string Numbered(const std::string& stem, unsigned number) {
     const std::string digits = std::to_string(number);
-    return stem.substr(0, kStemLength - digits.size()) + digits;
+    std::string numbered(stem, 0, kStemLength - std::min(digits.size(), kStemLength));
+    numbered.append(digits);
+    return numbered;
 }
 
 } // namespace
+
+std::string ShortName::Text() const {
+    std::string text = stem;
+    if (!extension.empty())
+        text.append(1, '.').append(extension);
+    return text;
+}
 
 bool IsShortNameCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

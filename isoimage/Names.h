@@ -18,7 +18,7 @@ struct NameToShorten {
 struct ShortName {
     std::string stem;
     std::string extension;
-    std::string Text() const { return extension.empty() ? stem : stem + "." + extension; }
+    std::string Text() const;
 };
 
 // The short names of the entries of one folder, at the same positions: legal and unique within the
