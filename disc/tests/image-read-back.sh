@@ -14,6 +14,7 @@ head -c 300000 /dev/urandom >"$project/installer.exe"
 head -c 2500000 /dev/urandom >"$project/Inst01/התקנה.exe"
 head -c 4096 /dev/urandom >"$project/Inst01/תיקייה/💿 קובץ.bin"
 : >"$project/Inst02/ריק.txt"
+printf 'hidden' >"$project/Inst01/.hidden settings" # Wine shows it as a hidden file
 printf 'BM' >"$project/Wiz/Exit1.bmp"
 printf 'dvd\r\n' >"$project/Trellis.Disc"
 printf 'an older image' >"$project/disc.iso"

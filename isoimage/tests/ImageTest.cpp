@@ -104,11 +104,20 @@ const Fixture kFixtures[] = {
      }},
     {"ThousandsOfFiles",
      [](const Scratch& s) {
+         // Half in one folder (a directory of many sectors), half in 300 folders (path tables of several).
          for (int i = 0; i < 3000; ++i) {
-             const std::string folder = "disc/Inst0" + std::to_string(1 + i % 3);
+             const std::string folder =
+                 i < 1500 ? "disc/Inst01"
+                          : "disc/Inst02/\u05EA\u05D9\u05E7\u05D9\u05D9\u05D4 " + std::to_string(i % 300);
              s.Put(folder + "/\u05E7\u05D5\u05D1\u05E5 number " + std::to_string(i) + ".txt",
                    std::string(static_cast<std::size_t>(i % 5) * 700, static_cast<char>('a' + i % 26)));
          }
+     }},
+    {"ZeroByteFilesAndEmptyFoldersOnly",
+     [](const Scratch& s) {
+         s.Put("disc/Autorun.inf", "");
+         s.Put("disc/Inst01/empty.txt", "");
+         s.Folder("disc/Inst02/\u05E8\u05D9\u05E7");
      }},
 };
 
