@@ -99,7 +99,9 @@ private:
 class FolderSource : public isoimage::ContentSource {
 public:
     FolderSource(const std::wstring& folder, const std::wstring& isoPath)
-        : rootLong_(foldertree::PlatformPath(folder)), tree_(Utf16(folder), ModifiedOf(folder, rootLong_)) {
+        // With its backslash, a drive's root ("C:") is the root, not the drive's current folder.
+        : rootLong_(foldertree::PlatformPath(folder + L"\\")),
+          tree_(Utf16(folder), ModifiedOf(folder, rootLong_)) {
         leftOut_[0] = foldertree::PlatformPath(isoPath);
         leftOut_[1] = foldertree::PlatformPath(wholefile::TemporaryPathFor(isoPath));
         Walk(rootLong_, isoimage::Tree::kRoot);
