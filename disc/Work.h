@@ -40,6 +40,8 @@ public:
 class Stopped : public Failure {
 public:
     Stopped() : Failure(L"The build was stopped.") {}
+    // For work other than a build.
+    explicit Stopped(std::wstring text) : Failure(std::move(text)) {}
 };
 
 } // namespace disc

@@ -1,5 +1,6 @@
 #include "foldertree/Lists.h"
 
+#include "foldertree/FindHandle.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
 
@@ -12,23 +13,6 @@ namespace {
 
 // The volume-label attribute of old directory entries; no longer named by the headers.
 constexpr DWORD volumeLabelAttribute = 0x8;
-
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    ~FindHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) {
-            FindClose(handle_);
-        }
-    }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 HANDLE FindFirstIn(const std::wstring& folder, WIN32_FIND_DATAW& entry) {
     return FindFirstFileExW(JoinName(folder, L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,

@@ -10,6 +10,7 @@ packages=(
   wine wine64
   xvfb xauth xdotool x11-utils imagemagick
   fonts-liberation fonts-dejavu-core culmus
+  xorriso genisoimage libarchive-tools python3
 )
 
 missing=()

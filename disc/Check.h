@@ -1,0 +1,34 @@
+#pragma once
+// The check before a disc is made: of a project, its sources, and the disc folder a build makes of them.
+#include "disc/Medium.h"
+#include "disc/Project.h"
+#include "disc/Work.h"
+
+#include <string>
+#include <vector>
+
+namespace disc {
+
+enum class Severity { Error, Warning };
+
+// One broken rule: errors make a broken disc, warnings a disc that works but should be looked at.
+struct Finding {
+    Severity severity;
+    int slot = 0;      // 1 to 8, or 0 when it is no slot's
+    std::wstring file; // the file or folder it is about, when there is one
+    std::wstring line; // the whole log line, naming the slot, the file and the rule
+};
+
+struct CheckReport {
+    std::vector<Finding> findings;
+    bool HasErrors() const;
+};
+
+// Checks what a build of `project` would put on the disc, with the program files from `programFolder`
+// (trailing backslash), against `medium`. Reads; writes nothing.
+CheckReport CheckProject(const Project& project, const std::wstring& programFolder, Medium medium);
+
+// The report's lines, errors through Log::AddErrorLine.
+void LogFindings(const CheckReport& report, Log& log);
+
+} // namespace disc

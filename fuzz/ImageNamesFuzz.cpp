@@ -1,0 +1,143 @@
+// libFuzzer target over the image's names: Joliet names in, legal and unique 8.3 names out whatever the
+// order, names that are already legal kept, volume labels legal with no surrogate pair cut, and the
+// writer taking any tree of them without a fault.
+#include "isoimage/Limits.h"
+#include "isoimage/Names.h"
+#include "isoimage/Writer.h"
+#include "menufile/Failure.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace isoimage;
+
+void Require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+bool Legal(const ShortName& name, bool folder) {
+    const auto legal = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), IsShortNameCharacter);
+    };
+    return !name.stem.empty() && name.stem.size() <= 8 && name.extension.size() <= 3 && legal(name.stem) &&
+           legal(name.extension) && (!folder || name.extension.empty());
+}
+
+// The name in upper case when that is a legal short name, else empty.
+std::string LegalAsItStands(const NameToShorten& entry) {
+    std::string text;
+    for (char16_t c : entry.name)
+        text.push_back(c >= u'a' && c <= u'z' ? static_cast<char>(c - 32)
+                       : c < 0x80             ? static_cast<char>(c)
+                                              : '?');
+    const std::size_t dot = text.find('.');
+    ShortName name{text.substr(0, dot), dot == std::string::npos ? "" : text.substr(dot + 1)};
+    if (dot != std::string::npos && (name.extension.empty() || text.find('.', dot + 1) != std::string::npos))
+        return {};
+    return Legal(name, entry.folder) ? name.Text() : std::string();
+}
+
+bool High(char16_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+bool Low(char16_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+class Nothing : public ContentSource, public ImageOutput {
+public:
+    std::unique_ptr<Content> Open(std::uint64_t) override {
+        struct Zeros : Content {
+            std::size_t left;
+            explicit Zeros(std::size_t n) : left(n) {}
+            std::size_t Read(std::byte* into, std::size_t most) override {
+                const std::size_t n = std::min(left, most);
+                std::fill_n(into, n, std::byte{});
+                left -= n;
+                return n;
+            }
+        };
+        return std::make_unique<Zeros>(3000);
+    }
+    void Write(const std::byte*, std::size_t) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Units of two bytes; a zero unit ends a name, whose first unit's low bit makes it a folder.
+    std::vector<std::u16string> texts(1);
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        const char16_t unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
+        if (unit == 0)
+            texts.emplace_back();
+        else
+            texts.back().push_back(unit);
+    }
+    std::vector<NameToShorten> names;
+    for (const std::u16string& text : texts) {
+        if (!text.empty())
+            names.push_back({std::u16string_view(text).substr(1), (text[0] & 1) != 0});
+    }
+
+    const std::vector<ShortName> shortNames = ShortNames(names);
+    Require(shortNames.size() == names.size());
+    std::set<std::string> seen;
+    std::map<std::string, int> legalCount;
+    for (const NameToShorten& n : names)
+        ++legalCount[LegalAsItStands(n)];
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Require(Legal(shortNames[i], names[i].folder));
+        Require(seen.insert(shortNames[i].Text()).second);
+        const std::string legal = LegalAsItStands(names[i]);
+        if (!legal.empty() && legalCount[legal] == 1)
+            Require(shortNames[i].Text() == legal);
+    }
+    // The order of the names changes nothing (twins may swap theirs).
+    std::vector<NameToShorten> reversed(names.rbegin(), names.rend());
+    const std::vector<ShortName> again = ShortNames(reversed);
+    std::multiset<std::tuple<std::u16string_view, bool, std::string>> forward, backward;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        forward.insert({names[i].name, names[i].folder, shortNames[i].Text()});
+        backward.insert({reversed[i].name, reversed[i].folder, again[i].Text()});
+    }
+    Require(forward == backward);
+
+    const std::u16string title = texts.front();
+    const VolumeLabels labels = LabelsFor(title);
+    Require(!labels.primary.empty() && labels.primary.size() <= kMaxPrimaryLabel);
+    Require(std::all_of(labels.primary.begin(), labels.primary.end(), IsShortNameCharacter));
+    Require(!labels.joliet.empty() && labels.joliet.size() <= kMaxJolietLabelUnits);
+    for (char16_t c : labels.joliet)
+        Require(c >= 0x20 && kForbiddenJolietCharacters.find(c) == std::u16string_view::npos);
+    const std::size_t blanks = title.find_first_not_of(u' ');
+    if (blanks != std::u16string::npos && title.compare(blanks, labels.joliet.size(), labels.joliet) == 0) {
+        const std::size_t end = blanks + labels.joliet.size();
+        Require(!(High(labels.joliet.back()) && end < title.size() && Low(title[end])));
+    }
+
+    // The same names as a tree: each folder holds what follows it.
+    Tree tree(u"fuzz", 0);
+    std::size_t folder = Tree::kRoot;
+    for (const NameToShorten& n : names) {
+        if (n.folder)
+            folder = tree.AddFolder(folder, std::u16string(n.name), 0);
+        else
+            tree.AddFile(folder, std::u16string(n.name), n.name.size() * 100, 0, 0);
+    }
+    Nothing nothing;
+    try {
+        WriteImage(tree, {labels, 0}, nothing, nothing);
+    } catch (const Failure&) {
+    }
+    return 0;
+}

@@ -1,0 +1,616 @@
+#include "isoimage/Writer.h"
+
+#include "isoimage/Limits.h"
+#include "menufile/Failure.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
+
+namespace isoimage {
+namespace {
+
+constexpr std::uint32_t kFirstDescriptor = 16; // after the system area
+constexpr std::size_t kRecordBase = 33;        // a directory record without its identifier
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+std::uint32_t SectorsFor(std::uint64_t bytes) {
+    return static_cast<std::uint32_t>((bytes + kSectorBytes - 1) / kSectorBytes);
+}
+
+// Raised inside the writer when the watch asks to stop; WriteImage turns it into its result.
+struct StopSignal {};
+
+// Which of the two trees: their names, their order and their directories differ; their files do not.
+enum class Kind { Primary, Joliet };
+
+struct TreeLayout {
+    std::vector<std::size_t> folders;               // in path table order: level, parent, name
+    std::vector<std::vector<std::size_t>> children; // of folders[i], in directory order
+    std::vector<std::uint32_t> number;              // of each folder entry: its position in folders + 1
+    std::vector<std::uint32_t> directoryLba;        // of folders[i]
+    std::vector<std::uint32_t> directorySectors;    // of folders[i]
+    std::uint32_t pathTableBytes = 0;
+    std::uint32_t pathTableLba = 0; // the little-endian table; the big-endian one follows it
+};
+
+struct Layout {
+    std::vector<ShortName> shortNames;  // of each entry
+    std::vector<std::uint32_t> fileLba; // of each file entry
+    TreeLayout primary;
+    TreeLayout joliet;
+    std::uint32_t volumeSectors = 0;
+};
+
+[[noreturn]] void Refuse(const Tree& tree, std::size_t index, const std::wstring& before,
+                         const std::wstring& after) {
+    throw Failure(before + L"\"" + Wide(tree.PathOf(index)) + L"\"" + after);
+}
+
+std::wstring CharacterText(char16_t c) {
+    if (c < 0x20) {
+        static const wchar_t digits[] = L"0123456789ABCDEF";
+        return std::wstring(L"U+00") + digits[c >> 4] + digits[c & 15];
+    }
+    return std::wstring(L"\"") + static_cast<wchar_t>(c) + L"\"";
+}
+
+// Refuses what the image cannot hold, naming the first entry found in the order the tree was made.
+void CheckEntries(const Tree& tree) {
+    std::vector<std::uint16_t> depth(tree.Size(), 1);
+    std::vector<std::size_t> pathUnits(tree.Size(), 0);
+    for (std::size_t i = 1; i < tree.Size(); ++i) {
+        const Entry& entry = tree.At(i);
+        const NameCheck check = CheckJolietName(entry.name);
+        switch (check.problem) {
+        case NameProblem::None:
+            break;
+        case NameProblem::TooLong:
+            Refuse(tree, i, L"The name of ",
+                   L" is longer than the " + std::to_wstring(kMaxJolietNameUnits) +
+                       L" characters a disc image holds.");
+        case NameProblem::ForbiddenCharacter:
+            Refuse(tree, i, L"The name of ",
+                   L" holds " + CharacterText(check.character) +
+                       L", which a disc image cannot hold in a name.");
+        case NameProblem::Empty:
+        case NameProblem::DotName:
+            Refuse(tree, i, L"", L" has a name that a disc image cannot hold.");
+        }
+        const std::size_t parent = entry.parent;
+        depth[i] = static_cast<std::uint16_t>(depth[parent] + 1);
+        pathUnits[i] = (parent == Tree::kRoot ? 0 : pathUnits[parent] + 1) + entry.name.size();
+        if (entry.folder && depth[i] > kMaxDepth)
+            Refuse(tree, i, L"The folder ",
+                   L" lies deeper than the " + std::to_wstring(kMaxDepth) +
+                       L" folder levels a disc image holds.");
+        if (pathUnits[i] > kMaxPathUnits)
+            Refuse(tree, i, L"The path of ",
+                   L" is longer than the " + std::to_wstring(kMaxPathUnits) +
+                       L" characters a disc image holds.");
+        if (!entry.folder && entry.size > kMaxFileBytes)
+            Refuse(tree, i, L"The file ", L" is 4 GiB or larger, more than a disc image holds in one file.");
+    }
+}
+
+std::size_t PrimaryIdBytes(const Entry& entry, const ShortName& name) {
+    return entry.folder ? name.stem.size() : name.stem.size() + 1 + name.extension.size() + 2; // ".", ";1"
+}
+
+std::size_t IdBytes(Kind kind, const Tree& tree, const Layout& layout, std::size_t index) {
+    if (kind == Kind::Joliet)
+        return 2 * tree.At(index).name.size();
+    return PrimaryIdBytes(tree.At(index), layout.shortNames[index]);
+}
+
+std::size_t RecordBytes(std::size_t idBytes) {
+    return kRecordBase + idBytes + (idBytes % 2 == 0 ? 1 : 0);
+}
+
+std::uint32_t PathRecordBytes(std::size_t idBytes) {
+    return static_cast<std::uint32_t>(8 + idBytes + idBytes % 2);
+}
+
+// Both trees' folder order (by level, then parent, then name) and each directory's size in sectors:
+// records never cross a sector's end.
+void PlanTree(Kind kind, const Tree& tree, Layout& layout) {
+    TreeLayout& t = kind == Kind::Primary ? layout.primary : layout.joliet;
+    t.number.assign(tree.Size(), 0);
+    t.folders.push_back(Tree::kRoot);
+    t.pathTableBytes = PathRecordBytes(1);
+    for (std::size_t f = 0; f < t.folders.size(); ++f) {
+        const std::size_t folder = t.folders[f];
+        t.number[folder] = static_cast<std::uint32_t>(f + 1);
+        std::vector<std::size_t> children = tree.At(folder).children;
+        if (kind == Kind::Primary) {
+            std::sort(children.begin(), children.end(), [&](std::size_t a, std::size_t b) {
+                const ShortName& x = layout.shortNames[a];
+                const ShortName& y = layout.shortNames[b];
+                return std::tie(x.stem, x.extension) < std::tie(y.stem, y.extension);
+            });
+        } else {
+            std::sort(children.begin(), children.end(),
+                      [&](std::size_t a, std::size_t b) { return tree.At(a).name < tree.At(b).name; });
+            const auto twice =
+                std::adjacent_find(children.begin(), children.end(), [&](std::size_t a, std::size_t b) {
+                    return tree.At(a).name == tree.At(b).name;
+                });
+            if (twice != children.end())
+                Refuse(tree, *twice, L"", L" appears twice in its folder.");
+        }
+        std::size_t bytes = 2 * RecordBytes(1); // "." and ".."
+        for (std::size_t child : children) {
+            const std::size_t id = IdBytes(kind, tree, layout, child);
+            const std::size_t record = RecordBytes(id);
+            if (bytes % kSectorBytes + record > kSectorBytes)
+                bytes += kSectorBytes - bytes % kSectorBytes;
+            bytes += record;
+            if (tree.At(child).folder) {
+                t.folders.push_back(child);
+                t.pathTableBytes += PathRecordBytes(id);
+            }
+        }
+        t.directorySectors.push_back(SectorsFor(bytes));
+        t.children.push_back(std::move(children));
+    }
+}
+
+void PlanShortNames(const Tree& tree, Layout& layout) {
+    layout.shortNames.resize(tree.Size());
+    std::vector<NameToShorten> names;
+    for (std::size_t i = 0; i < tree.Size(); ++i) {
+        const Entry& folder = tree.At(i);
+        if (!folder.folder || folder.children.empty())
+            continue;
+        names.clear();
+        for (std::size_t child : folder.children)
+            names.push_back({tree.At(child).name, tree.At(child).folder});
+        std::vector<ShortName> shortNames = ShortNames(names);
+        for (std::size_t c = 0; c < folder.children.size(); ++c)
+            layout.shortNames[folder.children[c]] = std::move(shortNames[c]);
+    }
+}
+
+Layout Plan(const Tree& tree) {
+    CheckEntries(tree);
+    Layout layout;
+    PlanShortNames(tree, layout);
+    PlanTree(Kind::Primary, tree, layout);
+    PlanTree(Kind::Joliet, tree, layout);
+    if (layout.primary.folders.size() > 0xFFFF) // a path table names a parent in 16 bits
+        throw Failure(L"\"" + Wide(tree.PathOf(Tree::kRoot)) + L"\" holds more folders than the " +
+                      std::to_wstring(0xFFFF) + L" a disc image can hold.");
+
+    std::uint64_t next = kFirstDescriptor + 3; // primary, Joliet, terminator
+    for (TreeLayout* t : {&layout.primary, &layout.joliet}) {
+        t->pathTableLba = static_cast<std::uint32_t>(next);
+        next += 2 * std::uint64_t{SectorsFor(t->pathTableBytes)};
+    }
+    for (TreeLayout* t : {&layout.primary, &layout.joliet}) {
+        for (std::uint32_t sectors : t->directorySectors) {
+            t->directoryLba.push_back(static_cast<std::uint32_t>(next));
+            next += sectors;
+        }
+    }
+    // A file of no bytes has no sectors; it points at the start of the file data, which is always there.
+    const std::uint64_t dataStart = next;
+    layout.fileLba.assign(tree.Size(), 0);
+    for (std::size_t i = 0; i < tree.Size(); ++i) {
+        const Entry& entry = tree.At(i);
+        if (entry.folder)
+            continue;
+        layout.fileLba[i] = static_cast<std::uint32_t>(entry.size == 0 ? dataStart : next);
+        next += SectorsFor(entry.size);
+        if (next > 0xFFFFFFFFull)
+            throw Failure(L"The files of \"" + Wide(tree.PathOf(Tree::kRoot)) +
+                          L"\" are more than a disc image can hold.");
+    }
+    layout.volumeSectors = static_cast<std::uint32_t>(std::max(next, dataStart + 1));
+    return layout;
+}
+
+// Little-endian, big-endian and both (ECMA-119 7.2 and 7.3).
+void Le16(std::byte* at, std::uint16_t v) {
+    at[0] = std::byte(v & 0xFF);
+    at[1] = std::byte(v >> 8);
+}
+void Be16(std::byte* at, std::uint16_t v) {
+    at[0] = std::byte(v >> 8);
+    at[1] = std::byte(v & 0xFF);
+}
+void Le32(std::byte* at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = std::byte((v >> (8 * i)) & 0xFF);
+}
+void Be32(std::byte* at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = std::byte((v >> (8 * (3 - i))) & 0xFF);
+}
+void Both16(std::byte* at, std::uint16_t v) {
+    Le16(at, v);
+    Be16(at + 2, v);
+}
+void Both32(std::byte* at, std::uint32_t v) {
+    Le32(at, v);
+    Be32(at + 4, v);
+}
+
+struct Civil {
+    std::int64_t year;
+    int month, day, hour, minute, second;
+};
+
+Civil CivilOf(Timestamp t) {
+    std::int64_t days = t / 86400;
+    std::int64_t seconds = t % 86400;
+    if (seconds < 0) {
+        seconds += 86400;
+        --days;
+    }
+    // Days to a Gregorian date, counted in 400-year eras from 0000-03-01.
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t doe = days - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    return {year,
+            month,
+            day,
+            static_cast<int>(seconds / 3600),
+            static_cast<int>(seconds / 60 % 60),
+            static_cast<int>(seconds % 60)};
+}
+
+// The date, or the first or last moment of the years a field can hold.
+Civil CivilWithin(Timestamp t, std::int64_t firstYear, std::int64_t lastYear) {
+    const Civil c = CivilOf(t);
+    if (c.year < firstYear)
+        return {firstYear, 1, 1, 0, 0, 0};
+    if (c.year > lastYear)
+        return {lastYear, 12, 31, 23, 59, 59};
+    return c;
+}
+
+// A directory record's date (ECMA-119 9.1.5): 1900 to 2155, in UTC.
+void RecordDate(std::byte* at, Timestamp t) {
+    const Civil c = CivilWithin(t, 1900, 2155);
+    const int fields[6] = {static_cast<int>(c.year - 1900), c.month, c.day, c.hour, c.minute, c.second};
+    for (int i = 0; i < 6; ++i)
+        at[i] = std::byte(fields[i]);
+    at[6] = std::byte(0);
+}
+
+// A volume descriptor's date (ECMA-119 8.4.26.1): digits, then the offset from UTC.
+void VolumeDate(std::byte* at, Timestamp t) {
+    const Civil c = CivilWithin(t, 1, 9999);
+    char text[17];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d00", static_cast<int>(c.year), c.month, c.day,
+                  c.hour, c.minute, c.second);
+    std::memcpy(at, text, 16);
+    at[16] = std::byte(0);
+}
+
+void NoDate(std::byte* at) {
+    std::memset(at, '0', 16);
+    at[16] = std::byte(0);
+}
+
+// A text field: one byte per character in the primary descriptor, UTF-16 big-endian in Joliet's; the
+// rest blanks.
+void TextField(Kind kind, std::byte* at, std::size_t bytes, std::u16string_view text) {
+    std::size_t i = 0;
+    for (char16_t c : text) {
+        if (kind == Kind::Primary) {
+            at[i++] = std::byte(c & 0x7F);
+        } else {
+            Be16(at + i, c);
+            i += 2;
+        }
+    }
+    while (i < bytes) {
+        if (kind == Kind::Joliet && i + 1 < bytes) {
+            Be16(at + i, u' ');
+            i += 2;
+        } else {
+            at[i++] = std::byte(kind == Kind::Primary ? ' ' : 0);
+        }
+    }
+}
+
+void DirectoryRecord(std::byte* at, std::uint32_t lba, std::uint32_t bytes, Timestamp modified, bool folder,
+                     const std::byte* id, std::size_t idBytes) {
+    const std::size_t length = RecordBytes(idBytes);
+    at[0] = std::byte(length);
+    Both32(at + 2, lba);
+    Both32(at + 10, bytes);
+    RecordDate(at + 18, modified);
+    at[25] = std::byte(folder ? 2 : 0);
+    Both16(at + 28, 1); // volume sequence number
+    at[32] = std::byte(idBytes);
+    std::memcpy(at + 33, id, idBytes);
+}
+
+// The bytes of the image in order, gathered into chunks; progress and the stop request at each chunk.
+class Sink {
+public:
+    Sink(ImageOutput& output, Watch* watch, std::uint64_t total)
+        : output_(output), watch_(watch), total_(total),
+          buffer_(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, total))) {}
+
+    void Put(const std::byte* bytes, std::size_t count) {
+        while (count > 0) {
+            const std::size_t n = std::min(count, buffer_.size() - used_);
+            std::memcpy(buffer_.data() + used_, bytes, n);
+            used_ += n;
+            bytes += n;
+            count -= n;
+            if (used_ == buffer_.size())
+                Flush();
+        }
+    }
+
+    void Zeros(std::uint64_t count) {
+        static const std::array<std::byte, kSectorBytes> zeros{};
+        for (; count > 0; count -= std::min<std::uint64_t>(count, zeros.size()))
+            Put(zeros.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, zeros.size())));
+    }
+
+    // Up to `most` bytes of `content` straight into the chunk; 0 at its end.
+    std::size_t ReadFrom(Content& content, std::uint64_t most) {
+        const std::size_t room =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - used_, most));
+        const std::size_t n = content.Read(buffer_.data() + used_, room);
+        used_ += std::min(n, room);
+        if (used_ == buffer_.size())
+            Flush();
+        return std::min(n, room);
+    }
+
+    std::uint64_t Position() const { return written_ + used_; }
+
+    void Flush() {
+        if (used_ == 0)
+            return;
+        output_.Write(buffer_.data(), used_);
+        written_ += used_;
+        used_ = 0;
+        if (watch_ != nullptr) {
+            watch_->Progress(written_, total_);
+            if (watch_->StopRequested())
+                throw StopSignal{};
+        }
+    }
+
+private:
+    ImageOutput& output_;
+    Watch* watch_;
+    std::uint64_t total_;
+    std::vector<std::byte> buffer_;
+    std::size_t used_ = 0;
+    std::uint64_t written_ = 0;
+};
+
+class ImageWriter {
+public:
+    ImageWriter(const Tree& tree, const Layout& layout, const VolumeInfo& volume, Sink& sink)
+        : tree_(tree), layout_(layout), volume_(volume), sink_(sink) {}
+
+    void Write(ContentSource& source) {
+        sink_.Zeros(std::uint64_t{kFirstDescriptor} * kSectorBytes);
+        Descriptor(Kind::Primary);
+        Descriptor(Kind::Joliet);
+        Terminator();
+        for (Kind kind : {Kind::Primary, Kind::Joliet}) {
+            PathTable(kind, false);
+            PathTable(kind, true);
+        }
+        for (Kind kind : {Kind::Primary, Kind::Joliet}) {
+            for (std::size_t f = 0; f < TreeOf(kind).folders.size(); ++f)
+                Directory(kind, f);
+        }
+        for (std::size_t i = 0; i < tree_.Size(); ++i) {
+            if (!tree_.At(i).folder && tree_.At(i).size > 0)
+                FileData(source, i);
+        }
+        sink_.Zeros(std::uint64_t{layout_.volumeSectors} * kSectorBytes - sink_.Position());
+        sink_.Flush();
+    }
+
+private:
+    const TreeLayout& TreeOf(Kind kind) const {
+        return kind == Kind::Primary ? layout_.primary : layout_.joliet;
+    }
+
+    // The identifier of an entry as the kind of tree records it.
+    std::size_t Identifier(Kind kind, std::size_t index, std::byte* into) const {
+        const Entry& entry = tree_.At(index);
+        if (kind == Kind::Joliet) {
+            for (std::size_t i = 0; i < entry.name.size(); ++i)
+                Be16(into + 2 * i, entry.name[i]);
+            return 2 * entry.name.size();
+        }
+        const ShortName& name = layout_.shortNames[index];
+        std::string text = name.stem;
+        if (!entry.folder)
+            text += "." + name.extension + ";1";
+        std::memcpy(into, text.data(), text.size());
+        return text.size();
+    }
+
+    void FolderExtent(Kind kind, std::size_t folder, std::uint32_t& lba, std::uint32_t& bytes) const {
+        const TreeLayout& t = TreeOf(kind);
+        const std::size_t position = t.number[folder] - 1;
+        lba = t.directoryLba[position];
+        bytes = t.directorySectors[position] * kSectorBytes;
+    }
+
+    void Descriptor(Kind kind) {
+        std::array<std::byte, kSectorBytes> d{};
+        const TreeLayout& t = TreeOf(kind);
+        d[0] = std::byte(kind == Kind::Primary ? 1 : 2);
+        std::memcpy(&d[1], "CD001", 5);
+        d[6] = std::byte(1);
+        TextField(kind, &d[8], 32, u"");
+        const std::u16string primaryLabel(volume_.labels.primary.begin(), volume_.labels.primary.end());
+        TextField(kind, &d[40], 32,
+                  kind == Kind::Primary ? std::u16string_view(primaryLabel)
+                                        : std::u16string_view(volume_.labels.joliet));
+        Both32(&d[80], layout_.volumeSectors);
+        if (kind == Kind::Joliet)
+            std::memcpy(&d[88], "%/E", 3); // UCS-2 level 3
+        Both16(&d[120], 1);
+        Both16(&d[124], 1);
+        Both16(&d[128], static_cast<std::uint16_t>(kSectorBytes));
+        Both32(&d[132], t.pathTableBytes);
+        Le32(&d[140], t.pathTableLba);
+        Be32(&d[148], t.pathTableLba + SectorsFor(t.pathTableBytes));
+        std::uint32_t lba = 0;
+        std::uint32_t bytes = 0;
+        FolderExtent(kind, Tree::kRoot, lba, bytes);
+        const std::byte root{0};
+        DirectoryRecord(&d[156], lba, bytes, tree_.At(Tree::kRoot).modified, true, &root, 1);
+        TextField(kind, &d[190], 128, u"");        // volume set
+        TextField(kind, &d[318], 128, u"");        // publisher
+        TextField(kind, &d[446], 128, u"");        // data preparer
+        TextField(kind, &d[574], 128, u"TRELLIS"); // application
+        TextField(kind, &d[702], 37 * 3, u"");     // copyright, abstract, bibliographic files
+        VolumeDate(&d[813], volume_.created);
+        VolumeDate(&d[830], volume_.created);
+        NoDate(&d[847]);
+        NoDate(&d[864]);
+        d[881] = std::byte(1);
+        sink_.Put(d.data(), d.size());
+    }
+
+    void Terminator() {
+        std::array<std::byte, kSectorBytes> d{};
+        d[0] = std::byte(255);
+        std::memcpy(&d[1], "CD001", 5);
+        d[6] = std::byte(1);
+        sink_.Put(d.data(), d.size());
+    }
+
+    void PathTable(Kind kind, bool bigEndian) {
+        const TreeLayout& t = TreeOf(kind);
+        std::vector<std::byte> table(std::size_t{SectorsFor(t.pathTableBytes)} * kSectorBytes);
+        std::size_t at = 0;
+        for (std::size_t f = 0; f < t.folders.size(); ++f) {
+            const std::size_t folder = t.folders[f];
+            std::array<std::byte, 2 * kMaxJolietNameUnits> id{};
+            const std::size_t idBytes = folder == Tree::kRoot ? 1 : Identifier(kind, folder, id.data());
+            const std::uint16_t parent = static_cast<std::uint16_t>(
+                std::min<std::uint32_t>(t.number[tree_.At(folder).parent], 0xFFFF));
+            table[at] = std::byte(idBytes);
+            if (bigEndian) {
+                Be32(&table[at + 2], t.directoryLba[f]);
+                Be16(&table[at + 6], parent);
+            } else {
+                Le32(&table[at + 2], t.directoryLba[f]);
+                Le16(&table[at + 6], parent);
+            }
+            std::memcpy(&table[at + 8], id.data(), idBytes);
+            at += PathRecordBytes(idBytes);
+        }
+        sink_.Put(table.data(), table.size());
+    }
+
+    void Directory(Kind kind, std::size_t position) {
+        const TreeLayout& t = TreeOf(kind);
+        const std::size_t folder = t.folders[position];
+        std::vector<std::byte> extent(std::size_t{t.directorySectors[position]} * kSectorBytes);
+        std::size_t at = 0;
+        std::uint32_t lba = 0;
+        std::uint32_t bytes = 0;
+        const std::byte self{0};
+        const std::byte parent{1};
+        FolderExtent(kind, folder, lba, bytes);
+        DirectoryRecord(&extent[at], lba, bytes, tree_.At(folder).modified, true, &self, 1);
+        at += RecordBytes(1);
+        const std::size_t up = tree_.At(folder).parent; // the root's parent is the root
+        FolderExtent(kind, up, lba, bytes);
+        DirectoryRecord(&extent[at], lba, bytes, tree_.At(up).modified, true, &parent, 1);
+        at += RecordBytes(1);
+        for (std::size_t child : t.children[position]) {
+            const Entry& entry = tree_.At(child);
+            std::array<std::byte, 2 * kMaxJolietNameUnits> id{};
+            const std::size_t idBytes = Identifier(kind, child, id.data());
+            const std::size_t record = RecordBytes(idBytes);
+            if (at % kSectorBytes + record > kSectorBytes)
+                at += kSectorBytes - at % kSectorBytes;
+            if (entry.folder)
+                FolderExtent(kind, child, lba, bytes);
+            else
+                lba = layout_.fileLba[child], bytes = static_cast<std::uint32_t>(entry.size);
+            DirectoryRecord(&extent[at], lba, bytes, entry.modified, entry.folder, id.data(), idBytes);
+            at += record;
+        }
+        sink_.Put(extent.data(), extent.size());
+    }
+
+    void FileData(ContentSource& source, std::size_t index) {
+        const Entry& entry = tree_.At(index);
+        std::unique_ptr<Content> content = source.Open(entry.content);
+        std::uint64_t left = entry.size;
+        while (left > 0) {
+            const std::size_t n = sink_.ReadFrom(*content, left);
+            if (n == 0)
+                Changed(index);
+            left -= n;
+        }
+        std::byte extra{};
+        if (content->Read(&extra, 1) != 0)
+            Changed(index);
+        sink_.Zeros(std::uint64_t{SectorsFor(entry.size)} * kSectorBytes - entry.size);
+    }
+
+    [[noreturn]] void Changed(std::size_t index) const {
+        Refuse(tree_, index, L"The file ", L" changed while the disc image was written.");
+    }
+
+    const Tree& tree_;
+    const Layout& layout_;
+    const VolumeInfo& volume_;
+    Sink& sink_;
+};
+
+} // namespace
+
+std::wstring Wide(std::u16string_view text) {
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if constexpr (sizeof(wchar_t) == 4) {
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] < 0xE000)
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        }
+        wide.push_back(static_cast<wchar_t>(c));
+    }
+    return wide;
+}
+
+std::uint64_t ImageBytes(const Tree& tree) {
+    return std::uint64_t{Plan(tree).volumeSectors} * kSectorBytes;
+}
+
+std::optional<std::uint64_t> WriteImage(const Tree& tree, const VolumeInfo& volume, ContentSource& source,
+                                        ImageOutput& output, Watch* watch) {
+    const Layout layout = Plan(tree);
+    const std::uint64_t total = std::uint64_t{layout.volumeSectors} * kSectorBytes;
+    Sink sink(output, watch, total);
+    try {
+        ImageWriter(tree, layout, volume, sink).Write(source);
+    } catch (const StopSignal&) {
+        return std::nullopt;
+    }
+    return total;
+}
+
+} // namespace isoimage
