@@ -1,5 +1,6 @@
 #include "disc/Build.h"
 
+#include "disc/Check.h"
 #include "disc/Sources.h"
 
 #include "foldertree/General.h"
@@ -258,9 +259,25 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     return complete;
 }
 
+bool CheckBeforeCopy(const Project& project, const std::wstring& programFolder, Medium medium, Log& log) {
+    const CheckReport report = CheckProject(project, programFolder, medium);
+    if (report.findings.empty()) {
+        return true;
+    }
+    log.AddLine(L".");
+    log.AddLine(L"Checking the disc...");
+    LogFindings(report, log);
+    if (report.HasErrors()) {
+        log.AddErrorLine(L" # Error: Nothing was copied: the disc would be broken.");
+        return false;
+    }
+    return true;
+}
+
 bool BuildProject(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
     SaveProject(project, log);
-    return CopyBuildFiles(project, programFolder, log, monitor);
+    return CheckBeforeCopy(project, programFolder, ReadProjectMedium(project), log) &&
+           CopyBuildFiles(project, programFolder, log, monitor);
 }
 
 } // namespace disc

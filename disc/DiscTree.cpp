@@ -31,7 +31,8 @@ public:
     }
 
     void AddFile(const std::wstring& source, const std::wstring& path) {
-        entries_[Folded(path)] = DiscEntry{path, source, false, FileSize(foldertree::PlatformPath(source)), 0};
+        entries_[Folded(path)] =
+            DiscEntry{path, source, false, FileSize(foldertree::PlatformPath(source)), 0};
     }
 
     void AddPlanned(const std::wstring& source, const std::wstring& path) {
