@@ -376,6 +376,17 @@ TEST_F(BuildTest, TheProjectsMediumBoundsTheDisc) {
     EXPECT_EQ(ReadBytes(L"Demo\\Inst01\\setup.exe"), "MZ setup");
 }
 
+TEST_F(BuildTest, ABrokenMediumFileEndsTheBuildInTheErrorBoxNamingIt) {
+    FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    folder.WriteFile(L"Demo\\Trellis.Disc", "[Disc]\r\nMedium=tape\r\n");
+    Build();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find(folder.PathOf(L"Demo\\Trellis.Disc")), std::wstring::npos)
+        << testing::PrintToString(dialogs.messages[0].text);
+    EXPECT_FALSE(Exists(L"Demo\\Inst01"));
+    EXPECT_TRUE(Program().LogForm.Button1().Enabled());
+}
+
 TEST_F(MakerTest, BuildWithoutAProjectDoesNothing) {
     Editor().BuildProject(Editor());
     EXPECT_FALSE(IsWindowVisible(Program().LogForm.Handle()));
