@@ -22,7 +22,11 @@ constexpr std::wstring_view kKeysHelp =
     L"  slotN.description   the text shown while the pointer is over the slot\n"
     L"  slotN.action        the file the slot starts (a path; empty for none); the build copies\n"
     L"                      the folder that holds it\n"
-    L"  slotN.visible       true or false; a slot without a caption is never shown\n";
+    L"  slotN.visible       true or false; a slot without a caption is never shown\n"
+    L"  media               the medium the check measures the disc against: cd, dvd (the default),\n"
+    L"                      dvd-dl or bd; kept in Trellis.Disc beside the menu file\n";
+
+constexpr std::wstring_view kMediaNames = L"cd, dvd, dvd-dl or bd";
 
 constexpr std::array kCommands{
     CommandInfo{Command::New, L"new", L"usage: trellis-cli new <folder> [--title TEXT] [--quiet]",
@@ -41,8 +45,23 @@ constexpr std::array kCommands{
         L"Saves the project and assembles its disc folder as the editor's Build does, with\n"
         L"installer.exe, Autorun.inf and Wiz taken from the folder trellis-cli.exe is in, and prints\n"
         L"the build's log. Ctrl+C stops it between two files; the slot being copied is removed.\n"
-        L"Exit code 1 when the log reports an error (a missing program file, a file not copied);\n"
-        L"a slot whose folder is missing is only a warning.\n"},
+        L"Checks the disc first, as check does against the project's medium, and copies nothing\n"
+        L"when the check finds an error. Exit code 1 when the log reports an error (what the check\n"
+        L"finds, a missing program file, a file not copied).\n"},
+    CommandInfo{
+        Command::Check, L"check", L"usage: trellis-cli check <project> [--media cd|dvd|dvd-dl|bd] [--quiet]",
+        L"Checks what a build would put on the disc: the slots' files and captions, the logo, every\n"
+        L"name, depth, path and file size against what a disc image holds, and the whole against the\n"
+        L"medium (--media, else the project's, else dvd). Prints an error or warning line for each\n"
+        L"finding; exit code 1 when there is an error.\n"},
+    CommandInfo{Command::Image, L"image",
+                L"usage: trellis-cli image <project> <file.iso> [--label TEXT] [--media cd|dvd|dvd-dl|bd] "
+                L"[--quiet]",
+                L"Saves, checks and builds the project as build does (the check against --media, else the\n"
+                L"project's medium), then writes an ISO 9660 image with a Joliet tree of the disc folder to\n"
+                L"<file.iso>, replacing it only once the image is whole. Ctrl+C stops it and leaves no\n"
+                L"partial image.\n\n"
+                L"  --label TEXT   the volume label; without it, made from the menu's title\n"},
 };
 
 constexpr std::wstring_view kGeneralUsage =
@@ -55,7 +74,9 @@ constexpr std::wstring_view kGeneralHelp =
     L"  new <folder> [--title TEXT]   makes the folder and an empty project in it\n"
     L"  show <project> [--json]       prints the title, the logo and the eight slots\n"
     L"  set <project> KEY=VALUE...    changes values and saves the menu file\n"
-    L"  build <project>               saves the project and assembles its disc folder\n\n"
+    L"  build <project>               saves the project and assembles its disc folder\n"
+    L"  check <project>               checks what the disc would hold, and its size\n"
+    L"  image <project> <file.iso>    builds the disc and writes its ISO image\n\n"
     L"Options:\n"
     L"  --help       this text; with a command, the command's own\n"
     L"  --version    the program's version\n"
@@ -102,6 +123,15 @@ Assignment ParseAssignment(const std::wstring& text) {
         assignment.field = Field::Logo;
         return assignment;
     }
+    if (key == L"media") {
+        assignment.field = Field::Media;
+        if (!disc::MediumNamed(assignment.value)) {
+            throw UsageError(L"media takes " + std::wstring(kMediaNames) + L", not " +
+                                 Quoted(assignment.value),
+                             Command::Set);
+        }
+        return assignment;
+    }
     constexpr std::array<std::pair<std::wstring_view, Field>, 4> kSlotFields{
         {{L"caption", Field::Caption},
          {L"description", Field::Description},
@@ -125,7 +155,7 @@ Assignment ParseAssignment(const std::wstring& text) {
     }
     throw UsageError(L"unknown key " + Quoted(key) +
                          L"; the keys are title, logo and slotN.caption, slotN.description, slotN.action, "
-                         L"slotN.visible with N from 1 to 8",
+                         L"slotN.visible with N from 1 to 8, and media",
                      Command::Set);
 }
 
@@ -160,6 +190,21 @@ Arguments ParseArguments(const std::vector<std::wstring>& arguments) {
             result.title = arguments[++i];
         } else if (argument.starts_with(L"--title=")) {
             result.title = argument.substr(8);
+        } else if (argument == L"--label" || argument.starts_with(L"--label=")) {
+            if (argument == L"--label" && i + 1 == arguments.size()) {
+                throw UsageError(L"--label needs a text", Command::Image);
+            }
+            result.label = argument == L"--label" ? arguments[++i] : argument.substr(8);
+        } else if (argument == L"--media" || argument.starts_with(L"--media=")) {
+            if (argument == L"--media" && i + 1 == arguments.size()) {
+                throw UsageError(L"--media needs " + std::wstring(kMediaNames), result.command);
+            }
+            const std::wstring name = argument == L"--media" ? arguments[++i] : argument.substr(8);
+            result.media = disc::MediumNamed(name);
+            if (!result.media) {
+                throw UsageError(L"--media takes " + std::wstring(kMediaNames) + L", not " + Quoted(name),
+                                 result.command);
+            }
         } else {
             throw UsageError(L"unknown option " + argument, result.command);
         }
@@ -177,6 +222,12 @@ Arguments ParseArguments(const std::vector<std::wstring>& arguments) {
     if (result.title && command != Command::New) {
         throw UsageError(L"--title is an option of new only", command);
     }
+    if (result.label && command != Command::Image) {
+        throw UsageError(L"--label is an option of image only", command);
+    }
+    if (result.media && command != Command::Check && command != Command::Image) {
+        throw UsageError(L"--media is an option of check and image only", command);
+    }
     if (positional.empty()) {
         throw UsageError(command == Command::New ? L"no folder given" : L"no project given", command);
     }
@@ -191,6 +242,14 @@ Arguments ParseArguments(const std::vector<std::wstring>& arguments) {
         for (std::size_t i = 1; i < positional.size(); ++i) {
             result.assignments.push_back(ParseAssignment(positional[i]));
         }
+    } else if (command == Command::Image) {
+        if (positional.size() == 1 || positional[1].empty()) {
+            throw UsageError(L"no image file given", command);
+        }
+        if (positional.size() > 2) {
+            throw UsageError(L"unexpected argument " + Quoted(positional[2]), command);
+        }
+        result.image = positional[1];
     } else if (positional.size() > 1) {
         throw UsageError(L"unexpected argument " + Quoted(positional[1]), command);
     }

@@ -1,5 +1,6 @@
 #pragma once
 // What a command line asks for: the command, its project, its options and the values `set` changes.
+#include "disc/Medium.h"
 #include "menufile/Failure.h"
 
 #include <optional>
@@ -9,11 +10,11 @@
 
 namespace cli {
 
-enum class Command { None, New, Show, Set, Build };
+enum class Command { None, New, Show, Set, Build, Check, Image };
 
 // One KEY=VALUE of `set`, its key already known to be one of the project's fields.
 struct Assignment {
-    enum class Field { Title, Logo, Caption, Description, Action, Visible };
+    enum class Field { Title, Logo, Caption, Description, Action, Visible, Media };
     Field field = Field::Title;
     int slot = 0; // 1 to 8 for the slot fields
     std::wstring value;
@@ -27,7 +28,10 @@ struct Arguments {
     bool quiet = false;
     bool json = false;
     std::optional<std::wstring> title; // new --title
+    std::optional<std::wstring> label; // image --label
+    std::optional<disc::Medium> media; // check and image --media
     std::wstring project;              // the folder or menu file as given
+    std::wstring image;                // image's file
     std::vector<Assignment> assignments;
 };
 

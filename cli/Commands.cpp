@@ -3,6 +3,8 @@
 #include "cli/Arguments.h"
 #include "cli/ProjectText.h"
 #include "disc/Build.h"
+#include "disc/Check.h"
+#include "disc/Image.h"
 #include "disc/Project.h"
 #include "foldertree/PlatformFailure.h"
 #include "menufile/PathText.h"
@@ -67,20 +69,26 @@ std::wstring Megabytes(std::uint64_t bytes) {
     return text;
 }
 
-// "Copying: 120/4800 files, 1.5/60.2 MB (2%)".
-std::wstring ProgressLine(const disc::Progress& progress) {
+// "Copying: 120/4800 files, 1.5/60.2 MB (2%)", or with another `doing`.
+std::wstring ProgressLine(const disc::Progress& progress, std::wstring_view doing) {
     const std::uint64_t percent = progress.bytesTotal != 0   ? progress.bytesDone * 100 / progress.bytesTotal
                                   : progress.filesTotal != 0 ? progress.filesDone * 100 / progress.filesTotal
                                                              : 100;
-    return L"Copying: " + std::to_wstring(progress.filesDone) + L"/" + std::to_wstring(progress.filesTotal) +
-           L" files, " + Megabytes(progress.bytesDone) + L"/" + Megabytes(progress.bytesTotal) + L" MB (" +
-           std::to_wstring(percent) + L"%)";
+    return std::wstring(doing) + L": " + std::to_wstring(progress.filesDone) + L"/" +
+           std::to_wstring(progress.filesTotal) + L" files, " + Megabytes(progress.bytesDone) + L"/" +
+           Megabytes(progress.bytesTotal) + L" MB (" + std::to_wstring(percent) + L"%)";
 }
 
 // Progress on the error console, redrawn at most every tenth of a second; the stop Ctrl+C asked for.
 class ConsoleMonitor final : public disc::Monitor {
 public:
     ConsoleMonitor(Console& console, bool show) : console_(console), show_(show) {}
+
+    // What the line says is being done: "Copying" until then.
+    void Doing(std::wstring_view doing) {
+        doing_ = doing;
+        lastShown_ = 0;
+    }
 
     void Report(const disc::Progress& progress) override {
         if (!show_) {
@@ -91,7 +99,7 @@ public:
             return;
         }
         lastShown_ = now;
-        console_.Progress(ProgressLine(progress));
+        console_.Progress(ProgressLine(progress, doing_));
     }
     bool ShowsProgress() override { return show_; }
     bool StopRequested() override { return stopAsked; }
@@ -99,6 +107,7 @@ public:
 private:
     Console& console_;
     bool show_;
+    std::wstring_view doing_ = L"Copying";
     ULONGLONG lastShown_ = 0;
 };
 
@@ -175,6 +184,7 @@ int Show(const Arguments& arguments, Console& console) {
 int Set(const Arguments& arguments, Console& console) {
     disc::Project project = ExistingProject(arguments.project);
     menufile::Menu& menu = project.menu;
+    std::optional<disc::Medium> media;
     // Paths are kept whole: the build reads them with another folder current.
     const auto pathOf = [](const std::wstring& value) { return value.empty() ? value : FullPath(value); };
     for (const Assignment& assignment : arguments.assignments) {
@@ -198,10 +208,17 @@ int Set(const Arguments& arguments, Console& console) {
         case Assignment::Field::Visible:
             slot.visible = assignment.value == L"true";
             break;
+        case Assignment::Field::Media:
+            media = disc::MediumNamed(assignment.value);
+            break;
         }
     }
     ConsoleLog log(console, arguments.quiet);
     disc::SaveProject(project, log);
+    // Beside the menu file, never in it; after it, whose values alone can be refused.
+    if (media) {
+        disc::WriteProjectMedium(project, *media);
+    }
     return kExitDone;
 }
 
@@ -222,6 +239,51 @@ int Build(const Arguments& arguments, Console& console, const std::wstring& prog
     if (!complete) {
         throw Failure(L"The disc in " + project.folder + L" is incomplete");
     }
+    return kExitDone;
+}
+
+// The medium the command line names, else the project's.
+disc::Medium MediumFor(const Arguments& arguments, const disc::Project& project) {
+    return arguments.media ? *arguments.media : disc::ReadProjectMedium(project);
+}
+
+int Check(const Arguments& arguments, Console& console, const std::wstring& programFolder) {
+    const disc::Project project = ExistingProject(arguments.project);
+    const disc::CheckReport report =
+        disc::CheckProject(project, programFolder, MediumFor(arguments, project));
+    ConsoleLog log(console, arguments.quiet);
+    log.AddLine(L"Checking the disc...");
+    disc::LogFindings(report, log);
+    if (report.HasErrors()) {
+        throw Failure(L"The disc of " + project.folder + L" would be broken");
+    }
+    if (report.findings.empty()) {
+        log.AddLine(L" # Done.");
+    }
+    return kExitDone;
+}
+
+int Image(const Arguments& arguments, Console& console, const std::wstring& programFolder) {
+    const disc::Project project = ExistingProject(arguments.project);
+    const disc::ImageOptions options{arguments.label.value_or(L""), MediumFor(arguments, project)};
+    const std::wstring isoPath = FullPath(arguments.image);
+    ConsoleLog log(console, arguments.quiet);
+    ConsoleMonitor monitor(console, !arguments.quiet && console.ErrorIsConsole());
+    ControlKeyStops stops;
+    disc::SaveProject(project, log);
+    if (!disc::CheckBeforeCopy(project, programFolder, options.medium, log)) {
+        throw Failure(L"The disc of " + project.folder + L" would be broken; no image was written");
+    }
+    const bool complete = disc::CopyBuildFiles(project, programFolder, log, &monitor);
+    console.ClearProgress();
+    if (!complete) {
+        throw Failure(L"The disc in " + project.folder + L" is incomplete; no image was written");
+    }
+    monitor.Doing(L"Writing the image");
+    const disc::ImageResult result = disc::MakeImage(project, isoPath, options, &monitor);
+    console.ClearProgress();
+    log.AddLine(L".");
+    disc::LogImage(result, options, log);
     return kExitDone;
 }
 
@@ -255,6 +317,10 @@ int Run(const std::vector<std::wstring>& arguments, Console& console, const std:
             return Set(parsed, console);
         case Command::Build:
             return Build(parsed, console, programFolder);
+        case Command::Check:
+            return Check(parsed, console, programFolder);
+        case Command::Image:
+            return Image(parsed, console, programFolder);
         case Command::None:
             break;
         }

@@ -1,7 +1,9 @@
 #include "disc/Build.h"
 
+#include "disc/Check.h"
+#include "disc/Sources.h"
+
 #include "foldertree/General.h"
-#include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
 #include "menufile/PathText.h"
 #include "menufile/WholeFile.h"
@@ -14,31 +16,10 @@
 namespace disc {
 namespace {
 
-// Where a slot's source folder lies against the slot's own folder on the disc. A source that holds the
-// target would copy the disc into itself; one inside the target would be deleted before it is copied.
-enum class SourcePlace { Apart, IsTarget, InsideTarget, HoldsTarget };
-
-SourcePlace PlaceOf(const std::wstring& source, const std::wstring& target) {
-    const bool inside = foldertree::IsWithin(source, target);
-    const bool holds = foldertree::IsWithin(target, source);
-    if (inside && holds) {
-        return SourcePlace::IsTarget;
-    }
-    return inside ? SourcePlace::InsideTarget : holds ? SourcePlace::HoldsTarget : SourcePlace::Apart;
-}
-
 // Whether the disc's copy of a file already has the source's bytes.
 bool SameContent(const std::wstring& source, const std::wstring& copy) {
     const std::optional<std::string> copied = wholefile::Read(copy);
     return copied && copied == wholefile::Read(source);
-}
-
-std::uint64_t FileSize(const std::wstring& file) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) {
-        return 0;
-    }
-    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 // The files a build has dealt with out of those it expects, told to the monitor after each, and whether the
@@ -133,25 +114,7 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     };
 
     // Every slot's source folder, so that no slot's folder is emptied while it holds another's source.
-    std::array<std::wstring, kSlotCount> sources;
-    for (int slot = 1; slot <= kSlotCount; ++slot) {
-        const std::wstring& action = project.menu.slots[static_cast<std::size_t>(slot - 1)].actionPath;
-        const std::wstring folder = pathtext::FolderPart(action);
-        if (!action.empty() && !folder.empty()) {
-            sources[static_cast<std::size_t>(slot - 1)] = foldertree::PlatformPath(folder);
-        }
-    }
-    const auto placeOf = [&](int slot) {
-        const std::wstring& sourcePath = sources[static_cast<std::size_t>(slot - 1)];
-        return sourcePath.empty() ? SourcePlace::Apart
-                                  : PlaceOf(sourcePath, foldertree::PlatformPath(project.SlotFolder(slot)));
-    };
-    // A slot whose folder is copied: it has an action file, is visible, and its folder is there and apart.
-    const auto copiesSlot = [&](int slot) {
-        const menufile::MenuSlot& entry = project.menu.slots[static_cast<std::size_t>(slot - 1)];
-        return !entry.actionPath.empty() && entry.visible &&
-               FolderExists(pathtext::FolderPart(entry.actionPath)) && placeOf(slot) == SourcePlace::Apart;
-    };
+    const DiscSources sources(project, programFolder);
 
     if (monitor != nullptr && monitor->ShowsProgress()) {
         const auto expectTree = [&](const std::wstring& source) {
@@ -176,9 +139,8 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         expectFile(programFolder + L"installer.exe");
         expectFile(programFolder + L"Autorun.inf");
         for (int slot = 1; slot <= kSlotCount; ++slot) {
-            if (copiesSlot(slot)) {
-                expectTree(
-                    pathtext::FolderPart(project.menu.slots[static_cast<std::size_t>(slot - 1)].actionPath));
+            if (sources.CopiesSlot(slot)) {
+                expectTree(sources.SourceOf(slot));
             }
         }
     }
@@ -187,7 +149,8 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     log.AddLine(L".");
     log.AddLine(L"Copying common files...");
     if (FolderExists(programFolder + L"Wiz")) {
-        // Cleared on its own, so that only the copies count: a file left from an earlier build is not missing.
+        // Cleared on its own, so that only the copies count: a file left from an earlier build is not
+        // missing.
         foldertree::DeleteTree(project.PathOf(L"Wiz"));
         logOutcome(copyTree(programFolder + L"Wiz", project.PathOf(L"Wiz"), true));
     } else {
@@ -246,26 +209,18 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         }
         const std::wstring number = std::to_wstring(slot);
         const std::wstring target = project.SlotFolder(slot);
-        const std::wstring targetPath = foldertree::PlatformPath(target);
-        const SourcePlace place = placeOf(slot);
-        int holderOf = 0;
-        for (int other = 1; other <= kSlotCount; ++other) {
-            const std::wstring& otherSource = sources[static_cast<std::size_t>(other - 1)];
-            if (other != slot && !otherSource.empty() && foldertree::IsWithin(otherSource, targetPath)) {
-                holderOf = other;
-                break;
-            }
-        }
+        const SourcePlace place = sources.PlaceOf(slot);
+        const int holderOf = sources.HolderOf(slot);
         // The slot's folder goes only when nothing in it is a source of this build, and a refused slot
         // keeps what it had.
-        const bool mayEmpty = holderOf == 0 && place == SourcePlace::Apart;
+        const bool mayEmpty = sources.EmptiesSlot(slot);
         if (mayEmpty) {
             foldertree::DeleteTree(target);
         }
         if (!project.menu.slots[static_cast<std::size_t>(slot - 1)].visible) {
             continue;
         }
-        const std::wstring source = pathtext::FolderPart(action);
+        const std::wstring source = sources.SourceOf(slot);
         if (!FolderExists(source)) {
             log.AddLine(L"   ** Wanrning Folder :" + source + L"Does not Exists!");
             continue;
@@ -304,9 +259,25 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     return complete;
 }
 
+bool CheckBeforeCopy(const Project& project, const std::wstring& programFolder, Medium medium, Log& log) {
+    const CheckReport report = CheckProject(project, programFolder, medium);
+    if (report.findings.empty()) {
+        return true;
+    }
+    log.AddLine(L".");
+    log.AddLine(L"Checking the disc...");
+    LogFindings(report, log);
+    if (report.HasErrors()) {
+        log.AddErrorLine(L" # Error: Nothing was copied: the disc would be broken.");
+        return false;
+    }
+    return true;
+}
+
 bool BuildProject(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
     SaveProject(project, log);
-    return CopyBuildFiles(project, programFolder, log, monitor);
+    return CheckBeforeCopy(project, programFolder, ReadProjectMedium(project), log) &&
+           CopyBuildFiles(project, programFolder, log, monitor);
 }
 
 } // namespace disc

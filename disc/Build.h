@@ -1,6 +1,7 @@
 #pragma once
 // The disc: everything a project's folder needs beside its menu file, copied from the program folder and
 // the slots' source folders, each stage logged.
+#include "disc/Medium.h"
 #include "disc/Project.h"
 #include "disc/Work.h"
 
@@ -18,7 +19,13 @@ namespace disc {
 bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log,
                     Monitor* monitor = nullptr);
 
-// SaveProject, then CopyBuildFiles, with its result.
+// The check before anything is copied, against `medium`. Its lines go to the log under a heading only when
+// it finds something, so that a clean build logs as before. False when it found an error: the build must
+// stop there.
+bool CheckBeforeCopy(const Project& project, const std::wstring& programFolder, Medium medium, Log& log);
+
+// SaveProject, CheckBeforeCopy against the project's medium, then CopyBuildFiles; false when the check
+// stopped it or the disc is incomplete.
 bool BuildProject(const Project& project, const std::wstring& programFolder, Log& log,
                   Monitor* monitor = nullptr);
 

@@ -15,22 +15,6 @@
 namespace disc {
 namespace {
 
-// Until the media table is shared: the sectors of each medium and how people read it.
-struct MediumSize {
-    Medium medium;
-    const wchar_t* title;
-    std::uint64_t sectors;
-};
-constexpr MediumSize kMediumSizes[] = {{Medium::Cd, L"CD (700 MB)", 360000},
-                                       {Medium::Dvd, L"DVD (4.7 GB)", 2295104},
-                                       {Medium::DvdDual, L"DVD DL (8.5 GB)", 4173824},
-                                       {Medium::BluRay, L"BD (25 GB)", 12219392}};
-
-const MediumSize& SizeOf(Medium medium) {
-    return *std::find_if(std::begin(kMediumSizes), std::end(kMediumSizes),
-                         [&](const MediumSize& size) { return size.medium == medium; });
-}
-
 std::u16string Utf16(std::wstring_view text) {
     return {text.begin(), text.end()};
 }
@@ -275,11 +259,11 @@ ImageResult MakeImage(const Project& project, const std::wstring& isoPath, const
     if (!bytes)
         throw Stopped(L"Making the disc image was stopped.");
     output.Commit();
-    return {isoPath, *bytes, *bytes <= SizeOf(options.medium).sectors * kSectorBytes};
+    return {isoPath, *bytes, *bytes <= FactsOf(options.medium).sectors * kSectorBytes};
 }
 
 void LogImage(const ImageResult& result, const ImageOptions& options, Log& log) {
-    const wchar_t* medium = SizeOf(options.medium).title;
+    const wchar_t* medium = FactsOf(options.medium).title;
     log.AddLine(L".");
     log.AddLine(L"Writing the disc image...");
     if (result.fits) {

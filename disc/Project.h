@@ -3,6 +3,7 @@
 #include "disc/Work.h"
 #include "menufile/MenuFile.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ struct Project {
 // Whether `path` is an existing folder (a plain file of that name is not), or an existing file.
 bool FolderExists(const std::wstring& path);
 bool FileExists(const std::wstring& path);
+// The size of the file at `path`; 0 when there is none.
+std::uint64_t FileSize(const std::wstring& path);
 
 // `folder` in the one spelling projects use: without a trailing backslash.
 std::wstring ProjectFolderSpelling(std::wstring_view folder);

@@ -18,5 +18,8 @@ void TTrellisForm::BuildProject(ui::Control&) {
 }
 
 void TTrellisForm::CopyBuildFiles(const disc::Project& project) {
-    disc::CopyBuildFiles(project, programFolder_, program_.LogForm);
+    // The log shows what the check found; a build it stopped ends there.
+    if (disc::CheckBeforeCopy(project, programFolder_, disc::ReadProjectMedium(project), program_.LogForm)) {
+        disc::CopyBuildFiles(project, programFolder_, program_.LogForm);
+    }
 }

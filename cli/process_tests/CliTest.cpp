@@ -252,13 +252,12 @@ TEST_F(CliTest, BuildPrintsTheEditorsLogAndAssemblesTheDisc) {
     NewProject(L"Demo");
     Write(L"Sources\\Logo.bmp", "logo");
     ASSERT_EQ(Cli({L"set", L"Demo", L"--quiet", L"title=Demo", L"logo=Sources\\Logo.bmp",
-                   L"slot1.caption=Setup", L"slot1.action=Sources\\App\\setup.exe", L"slot1.visible=true",
-                   L"slot2.caption=Tools", L"slot2.action=Missing\\Tools\\x.exe", L"slot2.visible=true"})
+                   L"slot1.caption=Setup", L"slot1.action=Sources\\App\\setup.exe", L"slot1.visible=true"})
                   .exitCode,
               0u);
 
     const CliResult built = Cli({L"build", L"Demo"});
-    EXPECT_EQ(built.exitCode, 0u) << "a missing slot folder is only a warning: " << built.ErrorText();
+    EXPECT_EQ(built.exitCode, 0u) << built.ErrorText();
     std::vector<std::wstring> expected = kResaveLines;
     for (const wchar_t* line :
          {L".", L"Copying common files...", L" # Done.", L".", L"Copying Logo file...", L" # Done.", L".",
@@ -266,7 +265,6 @@ TEST_F(CliTest, BuildPrintsTheEditorsLogAndAssemblesTheDisc) {
           L".", L"Creating Buttons Directories..."}) {
         expected.push_back(line);
     }
-    expected.push_back(L"   ** Wanrning Folder :" + Full(L"Missing\\Tools\\") + L"Does not Exists!");
     expected.push_back(L" # Done.");
     EXPECT_EQ(built.OutLines(), expected);
     EXPECT_EQ(built.error, "") << "no progress when the error stream is no console";
@@ -279,7 +277,7 @@ TEST_F(CliTest, BuildPrintsTheEditorsLogAndAssemblesTheDisc) {
     EXPECT_EQ(ReadBytes(Path(L"Demo\\InstDemo\\Logo.bmp")), "logo");
     EXPECT_FALSE(fs::exists(Path(L"Demo\\Inst02")));
 
-    // Quiet: nothing at all on a build with warnings only.
+    // Quiet: nothing at all on a build without errors.
     const CliResult quiet = Cli({L"build", Full(L"Demo\\InstAP.Lum"), L"--quiet"});
     EXPECT_EQ(quiet.exitCode, 0u);
     EXPECT_EQ(quiet.out, "");

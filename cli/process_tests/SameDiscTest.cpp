@@ -60,7 +60,6 @@ TEST_F(SameDiscTest, TheEditorsBuildAndTheCommandLinesGiveTheSameDisc) {
         {L"Install App", L"Puts \"App\" on the computer", folder.PathOf(L"Sources\\App\\setup.exe"), true},
         {L"\u05E7\u05E8\u05D0", L"", folder.PathOf(L"Sources\\Docs\\\u05E7\u05E8\u05D0.txt"), true},
         {L"Not shown", L"", folder.PathOf(L"Sources\\Unticked\\x.exe"), false},
-        {L"Gone", L"its folder is missing", folder.PathOf(L"Missing\\x.exe"), true},
     };
 
     // The editor: New, the logo in Options, the slots, Build.
@@ -72,7 +71,7 @@ TEST_F(SameDiscTest, TheEditorsBuildAndTheCommandLinesGiveTheSameDisc) {
     Command(L"Options1");
     Editor().TitleEdit().SetText(title);
     std::vector<std::wstring> values{L"title=" + title, L"logo=Sources\\Logo.bmp"};
-    for (int slot = 1; slot <= 4; ++slot) {
+    for (int slot = 1; slot <= 3; ++slot) {
         const auto& s = slots[slot - 1];
         FillSlot(slot, s.caption, s.description, s.action, s.visible);
         const std::wstring key = L"slot" + std::to_wstring(slot) + L".";

@@ -59,6 +59,27 @@ TEST(ArgumentsTest, SetTakesEveryKeyOfTheProjectWithItsValueAsGiven) {
     }
 }
 
+TEST(ArgumentsTest, CheckAndImageTakeTheirMediumLabelAndFile) {
+    const Arguments checked = ParseArguments({L"check", L"--media", L"dvd-dl", L"Demo"});
+    EXPECT_EQ(checked.command, Command::Check);
+    EXPECT_EQ(checked.project, L"Demo");
+    EXPECT_EQ(checked.media, disc::Medium::DvdDual);
+    EXPECT_EQ(ParseArguments({L"check", L"Demo"}).media, std::nullopt) << "then the project's";
+
+    const Arguments image =
+        ParseArguments({L"image", L"Demo", L"--label=My Disc", L"out\\d.iso", L"--media=cd"});
+    EXPECT_EQ(image.command, Command::Image);
+    EXPECT_EQ(image.project, L"Demo");
+    EXPECT_EQ(image.image, L"out\\d.iso");
+    EXPECT_EQ(image.label, L"My Disc");
+    EXPECT_EQ(image.media, disc::Medium::Cd);
+
+    const Arguments set = ParseArguments({L"set", L"Demo", L"media=bd"});
+    ASSERT_EQ(set.assignments.size(), 1u);
+    EXPECT_EQ(set.assignments[0].field, Field::Media);
+    EXPECT_EQ(set.assignments[0].value, L"bd");
+}
+
 TEST(ArgumentsTest, HelpAndVersionAnswerEvenAnIncompleteLine) {
     EXPECT_TRUE(ParseArguments({L"--help"}).help);
     const Arguments help = ParseArguments({L"set", L"--help"});
@@ -97,6 +118,16 @@ TEST(ArgumentsTest, ALineThatAsksForNothingWeDoIsAUsageErrorOfItsCommand) {
         {{L"set", L"Demo", L"slot1.visible=yes"}, Command::Set, L"\"yes\""},
         {{L"set", L"Demo", L"slot1.visible=True"}, Command::Set, L"\"True\""},
         {{L"show", L"Demo", L"--bogus"}, Command::Show, L"--bogus"},
+        {{L"set", L"Demo", L"media=floppy"}, Command::Set, L"\"floppy\""},
+        {{L"set", L"Demo", L"media=CD"}, Command::Set, L"\"CD\""},
+        {{L"check", L"Demo", L"--media", L"hd"}, Command::Check, L"\"hd\""},
+        {{L"check", L"Demo", L"--media"}, Command::Check, L"--media"},
+        {{L"build", L"Demo", L"--media", L"cd"}, Command::Build, L"--media"},
+        {{L"check", L"Demo", L"--label", L"x"}, Command::Check, L"--label"},
+        {{L"image", L"Demo"}, Command::Image, L"no image file"},
+        {{L"image", L"Demo", L""}, Command::Image, L"no image file"},
+        {{L"image", L"Demo", L"a.iso", L"b.iso"}, Command::Image, L"\"b.iso\""},
+        {{L"image", L"Demo", L"a.iso", L"--label"}, Command::Image, L"--label"},
     };
     for (const auto& usage : cases) {
         std::wstring line;

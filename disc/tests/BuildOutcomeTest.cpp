@@ -40,13 +40,32 @@ protected:
 
 TEST_F(BuildOutcomeTest, WarningsLeaveTheDiscComplete) {
     ProgramFiles();
-    project.menu.logoPath = tree.Path(L"Art\\Missing.bmp");
-    project.menu.slots[1] = {L"Tools", L"", tree.Path(L"Missing\\x.exe"), L"", true};
+    project.menu.slots[1] = {L"", L"", tree.Path(L"Sources\\App\\setup.exe"), L"", true};
     SortingLog log;
     EXPECT_TRUE(Build(log));
     EXPECT_EQ(log.errors, std::vector<std::wstring>{});
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
+                        L" # Warning: Slot 2: the caption is empty, so the menu does not show the slot."),
+              log.lines.end());
     EXPECT_EQ(log.lines.back(), L" # Done.");
     EXPECT_TRUE(tree.Exists(L"Demo\\Inst01\\setup.exe"));
+}
+
+// What the check finds wrong stops the build before anything is copied; its errors are kept apart.
+TEST_F(BuildOutcomeTest, AnErrorOfTheCheckCopiesNothingAndTheDiscIsIncomplete) {
+    ProgramFiles();
+    project.menu.logoPath = tree.Path(L"Art\\Missing.bmp");
+    project.menu.slots[1] = {L"Tools", L"", tree.Path(L"Missing\\x.exe"), L"", true};
+    SortingLog log;
+    EXPECT_FALSE(Build(log));
+    EXPECT_EQ(log.errors,
+              (std::vector<std::wstring>{
+                  L" # Error: Slot 2: the action file " + tree.Path(L"Missing\\x.exe") + L" is missing.",
+                  L" # Error: The logo " + tree.Path(L"Art\\Missing.bmp") + L" is missing.",
+                  L" # Error: Nothing was copied: the disc would be broken."}));
+    EXPECT_EQ(log.lines.back(), L"Checking the disc...");
+    EXPECT_FALSE(tree.Exists(L"Demo\\Inst01"));
+    EXPECT_FALSE(tree.Exists(L"Demo\\installer.exe"));
 }
 
 TEST_F(BuildOutcomeTest, AMissingProgramFileIsAnErrorAndTheDiscIncomplete) {

@@ -347,4 +347,55 @@ UnreachableFolder MakeUnreachableFolder(TempTree& tree, const std::wstring& rela
     return unreachable;
 }
 
+void MakeSparseFile(const std::wstring& path, std::uint64_t size) {
+    HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw SetupError(L"cannot create file " + path);
+    }
+    DWORD returned = 0;
+    // Wine's own files take no room without it; a volume without sparse files refuses it.
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!ok) {
+        throw SetupError(L"cannot grow " + path, error);
+    }
+}
+
+void MakeCaseTwin(const std::wstring& path, const std::string& content) {
+    HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_POSIX_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // Wine matches names in any case, but takes a host path as it stands.
+        using UnixName = char*(CDECL*)(const wchar_t*);
+        const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+        const std::size_t slash = path.rfind(L'\\');
+        char* folder = unixName != nullptr ? unixName(path.substr(0, slash).c_str()) : nullptr;
+        if (folder != nullptr) {
+            std::wstring hostPath = L"\\\\?\\unix";
+            for (const char* c = folder; *c != '\0'; ++c) {
+                hostPath += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+            }
+            HeapFree(GetProcessHeap(), 0, folder);
+            hostPath += L"/" + path.substr(slash + 1);
+            file = CreateFileW(hostPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+        }
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        throw SetupError(L"this file system keeps no second name in another case: " + path);
+    }
+    DWORD written = 0;
+    const bool ok = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+    if (!ok) {
+        throw SetupError(L"cannot write " + path);
+    }
+}
+
 } // namespace treetest

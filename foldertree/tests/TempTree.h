@@ -4,6 +4,7 @@
 // of passing on a fixture that is not what it claims to be.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -59,6 +60,14 @@ std::map<std::wstring, std::string> Snapshot(const std::wstring& folder);
 
 // Removes `folder` with everything in it, as another program could; links inside are left alone.
 void RemoveFolder(const std::wstring& folder);
+
+// A file of `size` bytes at `path` (absolute) that takes no room: sparse where the file system allows, and
+// under Wine a host file grown without writing.
+void MakeSparseFile(const std::wstring& path, std::uint64_t size);
+
+// A file at `path` (absolute) even when a name differing only in letter case is there: a second one
+// where the file system tells case apart. Raises std::runtime_error where it cannot.
+void MakeCaseTwin(const std::wstring& path, const std::string& content);
 
 // The path in the platform's long form, for fixtures deeper than the classic path limit.
 std::wstring Long(const std::wstring& path);

@@ -49,7 +49,6 @@ protected:
 
 TEST_F(BuildTest, AFirstBuildLogsEveryStageAndAssemblesTheDisc) {
     FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
-    FillSlot(2, L"Tools", L"", folder.PathOf(L"Missing\\Tools\\x.exe"), true);
     Build();
 
     std::vector<std::wstring> expected = kSaveLines;
@@ -59,7 +58,6 @@ TEST_F(BuildTest, AFirstBuildLogsEveryStageAndAssemblesTheDisc) {
           L" # Error: Autorun.inf does not exists!", L".", L"Creating Buttons Directories..."}) {
         expected.push_back(line);
     }
-    expected.push_back(L"   ** Wanrning Folder :" + folder.PathOf(L"Missing\\Tools\\") + L"Does not Exists!");
     expected.push_back(L" # Done.");
     EXPECT_EQ(LogLines(), expected);
 
@@ -82,15 +80,13 @@ TEST_F(BuildTest, WithNothingBesideTheMakerEachStageSaysWhatIsMissing) {
         options.Get<ui::PushButton>(L"BitBtn2").Click();
     });
     Command(L"Options1");
-    FillSlot(3, L"No folder", L"", L"x.exe", true);
     Command(L"Build1");
-    EXPECT_EQ(CopyLines(),
-              (std::vector<std::wstring>{
-                  L".", L"Copying common files...", L" # Error: Wiz directory does not exists!", L".",
-                  L"Copying Logo file...", L".", L"Copying Installer.exe file...",
-                  L" # Error: Installer.exe does not exists!", L".", L"Copying Autorun.inf file...",
-                  L" # Error: Autorun.inf does not exists!", L".", L"Creating Buttons Directories...",
-                  L"   ** Wanrning Folder :Does not Exists!", L" # Done."}));
+    EXPECT_EQ(CopyLines(), (std::vector<std::wstring>{
+                               L".", L"Copying common files...", L" # Error: Wiz directory does not exists!",
+                               L".", L"Copying Logo file...", L".", L"Copying Installer.exe file...",
+                               L" # Error: Installer.exe does not exists!", L".",
+                               L"Copying Autorun.inf file...", L" # Error: Autorun.inf does not exists!",
+                               L".", L"Creating Buttons Directories...", L" # Done."}));
     EXPECT_EQ(TreeOf(L"Demo"), (std::vector<std::wstring>{L"InstAP.Lum"}));
 }
 
@@ -250,21 +246,28 @@ TEST_F(BuildTest, AFailedMenuFileWriteEndsTheBuildBeforeAnyCopy) {
     EXPECT_TRUE(Program().LogForm.Button1().Enabled());
 }
 
-TEST_F(BuildTest, AFolderThatCannotBeEnteredEndsTheBuildInTheErrorBox) {
+// Such a folder lies deeper than a disc allows: the check stops the build before the copy meets it, and
+// names the folder it could not read.
+TEST_F(BuildTest, AFolderThatCannotBeEnteredStopsTheBuildAtTheCheck) {
     treetest::TempTree sources;
     sources.MakeFile(L"R\\setup.exe", "MZ");
     const treetest::UnreachableFolder unreachable = treetest::MakeUnreachableFolder(sources, L"R");
     FillSlot(1, L"Deep", L"", sources.Path(L"R\\setup.exe"), true);
     FillSlot(2, L"Docs", L"", folder.PathOf(L"Sources\\Docs\\readme.txt"), true);
     Build();
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    // The platform's reason, as a sentence.
+    EXPECT_TRUE(dialogs.messages.empty());
+    const std::vector<std::wstring> lines = LogLines();
     const std::wstring reason = treetest::SystemMessage(unreachable.refusal);
-    const std::wstring& shown = dialogs.messages[0].text;
-    EXPECT_TRUE(shown == reason || shown == reason + L".") << testing::PrintToString(shown);
-    EXPECT_EQ(dialogs.messages[0].flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
-    EXPECT_EQ(LogLines().back(), L"Creating Buttons Directories...");
-    EXPECT_FALSE(Exists(L"Demo\\Inst02")) << "no slot after the failure runs";
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const std::wstring& line) {
+                               return line.starts_with(L" # Warning: Slot 1: the folder " +
+                                                       sources.Path(L"R\\")) &&
+                                      (line.ends_with(L" cannot be read: " + reason) ||
+                                       line.ends_with(L" cannot be read: " + reason + L"."));
+                           }),
+              lines.end());
+    EXPECT_EQ(lines.back(), L" # Error: Nothing was copied: the disc would be broken.");
+    EXPECT_FALSE(Exists(L"Demo\\Inst02")) << "no slot is copied";
     EXPECT_TRUE(Program().LogForm.Button1().Enabled());
 }
 
@@ -319,6 +322,69 @@ TEST_F(BuildTest, FailedCopiesAreNamedAndTheDiscIsReportedIncomplete) {
         L" # Error: The disc is incomplete: 2 files were not copied."};
     EXPECT_EQ(CopyLines(), expected);
     EXPECT_EQ(ReadBytes(L"Demo\\Inst01\\Data\\data.bin"), "data") << "the rest of the slot is copied";
+}
+
+// The check runs before anything is copied: an error stops the build there, with its lines in the log
+// and no message box; warnings are logged and the build goes on.
+TEST_F(BuildTest, AnErrorOfTheCheckStopsTheBuildBeforeAnyCopy) {
+    FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    FillSlot(2, L"Tools", L"", folder.PathOf(L"Missing\\Tools\\x.exe"), true);
+    Build();
+    EXPECT_EQ(CopyLines(),
+              (std::vector<std::wstring>{L".", L"Checking the disc...",
+                                         L" # Error: Slot 2: the action file " +
+                                             folder.PathOf(L"Missing\\Tools\\x.exe") + L" is missing.",
+                                         L" # Error: Nothing was copied: the disc would be broken."}));
+    EXPECT_EQ(TreeOf(L"Demo"), (std::vector<std::wstring>{L"InstAP.Lum"}));
+    EXPECT_TRUE(dialogs.messages.empty()) << "the log says why";
+    EXPECT_TRUE(Program().LogForm.Button1().Enabled());
+}
+
+TEST_F(BuildTest, WarningsOfTheCheckAreLoggedAndTheBuildGoesOn) {
+    folder.MakeFolder(L"Sources\\App\\Empty");
+    FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    FillSlot(4, L"Again", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    Build();
+    const std::vector<std::wstring> lines = CopyLines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(
+        std::vector<std::wstring>(lines.begin(), lines.begin() + 5),
+        (std::vector<std::wstring>{
+            L".", L"Checking the disc...",
+            L" # Warning: Slot 4: opens " + folder.PathOf(L"Sources\\App\\setup.exe") + L", as slot 1 does.",
+            L" # Warning: Slot 1: the folder " + folder.PathOf(L"Sources\\App\\Empty") + L" is empty.",
+            L" # Warning: Slot 4: the folder " + folder.PathOf(L"Sources\\App\\Empty") + L" is empty."}));
+    EXPECT_EQ(lines[5], L".");
+    EXPECT_EQ(lines[6], L"Copying common files...");
+    EXPECT_EQ(ReadBytes(L"Demo\\Inst04\\setup.exe"), "MZ setup");
+}
+
+// The project's medium, kept beside its menu file, is what the editor's Build measures the disc against.
+TEST_F(BuildTest, TheProjectsMediumBoundsTheDisc) {
+    FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    treetest::MakeSparseFile(folder.PathOf(L"Sources\\App\\big.bin"), 800'000'000);
+    folder.WriteFile(L"Demo\\Trellis.Disc", "[Disc]\r\nMedium=cd\r\n");
+    Build();
+    const std::vector<std::wstring> lines = CopyLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[2].ends_with(L"more than the 360000 of a CD (700 MB)."))
+        << testing::PrintToString(lines[2]);
+    EXPECT_FALSE(Exists(L"Demo\\Inst01"));
+
+    folder.WriteFile(L"Demo\\Trellis.Disc", "[Disc]\r\nMedium=dvd\r\n");
+    Build();
+    EXPECT_EQ(ReadBytes(L"Demo\\Inst01\\setup.exe"), "MZ setup");
+}
+
+TEST_F(BuildTest, ABrokenMediumFileEndsTheBuildInTheErrorBoxNamingIt) {
+    FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    folder.WriteFile(L"Demo\\Trellis.Disc", "[Disc]\r\nMedium=tape\r\n");
+    Build();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find(folder.PathOf(L"Demo\\Trellis.Disc")), std::wstring::npos)
+        << testing::PrintToString(dialogs.messages[0].text);
+    EXPECT_FALSE(Exists(L"Demo\\Inst01"));
+    EXPECT_TRUE(Program().LogForm.Button1().Enabled());
 }
 
 TEST_F(MakerTest, BuildWithoutAProjectDoesNothing) {

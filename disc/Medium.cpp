@@ -1,0 +1,62 @@
+#include "disc/Medium.h"
+
+#include "menufile/ProfileFile.h"
+
+#include <array>
+
+namespace disc {
+namespace {
+
+constexpr std::array<MediumFacts, 4> kMedia{{
+    {Medium::Cd, L"cd", L"CD (700 MB)", 360'000},
+    {Medium::Dvd, L"dvd", L"DVD (4.7 GB)", 2'295'104},
+    {Medium::DvdDual, L"dvd-dl", L"DVD DL (8.5 GB)", 4'173'824},
+    {Medium::BluRay, L"bd", L"BD (25 GB)", 12'219'392},
+}};
+
+constexpr std::wstring_view kSection = L"Disc";
+constexpr std::wstring_view kKey = L"Medium";
+
+std::wstring MediumFile(const Project& project) {
+    return project.PathOf(kMediumFileName);
+}
+
+} // namespace
+
+const MediumFacts& FactsOf(Medium medium) {
+    for (const MediumFacts& facts : kMedia) {
+        if (facts.medium == medium) {
+            return facts;
+        }
+    }
+    return kMedia[1];
+}
+
+std::optional<Medium> MediumNamed(std::wstring_view name) {
+    for (const MediumFacts& facts : kMedia) {
+        if (name == facts.name) {
+            return facts.medium;
+        }
+    }
+    return std::nullopt;
+}
+
+Medium ReadProjectMedium(const Project& project) {
+    const std::wstring file = MediumFile(project);
+    const profile::ProfileFile profile = profile::ProfileFile::Load(file);
+    if (!profile.Exists()) {
+        return kDefaultMedium;
+    }
+    const std::wstring name = profile.ReadString(kSection, kKey, L"");
+    if (const std::optional<Medium> medium = MediumNamed(name)) {
+        return *medium;
+    }
+    throw Failure(file + L" names no medium: [Disc] Medium= takes cd, dvd, dvd-dl or bd.");
+}
+
+void WriteProjectMedium(const Project& project, Medium medium) {
+    profile::WriteProfileStrings(MediumFile(project),
+                                 {{{std::wstring(kSection), std::wstring(kKey), FactsOf(medium).name}}});
+}
+
+} // namespace disc
