@@ -9,14 +9,18 @@ void TTrellisForm::BuildProject(ui::Control&) {
     if (!project) {
         return;
     }
-    TLogForm& log = program_.LogForm;
-    LogWork work(log);
-    SaveMenuFile(*project);
-    log.Button1().SetEnabled(false);
-    log.Show();
-    CopyBuildFiles(*project);
+    LogWork work(program_.LogForm);
+    BuildDisc(*project);
 }
 
-void TTrellisForm::CopyBuildFiles(const disc::Project& project) {
-    disc::CopyBuildFiles(project, programFolder_, program_.LogForm);
+bool TTrellisForm::BuildDisc(const disc::Project& project) {
+    TLogForm& log = program_.LogForm;
+    SaveMenuFile(project);
+    log.Button1().SetEnabled(false);
+    log.Show();
+    return CopyBuildFiles(project);
+}
+
+bool TTrellisForm::CopyBuildFiles(const disc::Project& project) {
+    return disc::CopyBuildFiles(project, programFolder_, program_.LogForm);
 }
