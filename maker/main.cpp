@@ -95,7 +95,7 @@ ui::WindowDescription TTrellisForm::Describe() {
     auto handler = [this](void (TTrellisForm::*method)(ui::Control&)) {
         return [this, method](ui::Control& sender) { (this->*method)(sender); };
     };
-    auto MediumItems = [this] {
+    auto mediumItems = [this] {
         std::vector<ui::MenuItemDescription> items;
         for (const MediumItem& item : kMediumItems) {
             items.push_back({.name = item.name,
@@ -127,7 +127,7 @@ ui::WindowDescription TTrellisForm::Describe() {
                       {.name = L"Save1",
                        .caption = L"Save as..",
                        .onClick = handler(&TTrellisForm::SaveAsProject)},
-                      {.name = L"DiscMedium1", .caption = L"&Disc Medium", .items = MediumItems()},
+                      {.name = L"DiscMedium1", .caption = L"&Disc Medium", .items = mediumItems()},
                       {.name = L"MakeDiscImage1",
                        .caption = L"Make Disc &Image...",
                        .onClick = handler(&TTrellisForm::MakeDiscImage1Click)},
