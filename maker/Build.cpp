@@ -9,17 +9,20 @@ void TTrellisForm::BuildProject(ui::Control&) {
     if (!project) {
         return;
     }
-    TLogForm& log = program_.LogForm;
-    LogWork work(log);
-    SaveMenuFile(*project);
-    log.Button1().SetEnabled(false);
-    log.Show();
-    CopyBuildFiles(*project);
+    LogWork work(program_.LogForm);
+    BuildDisc(*project);
 }
 
-void TTrellisForm::CopyBuildFiles(const disc::Project& project) {
+bool TTrellisForm::BuildDisc(const disc::Project& project) {
+    TLogForm& log = program_.LogForm;
+    SaveMenuFile(project);
+    log.Button1().SetEnabled(false);
+    log.Show();
+    return CopyBuildFiles(project);
+}
+
+bool TTrellisForm::CopyBuildFiles(const disc::Project& project) {
     // The log shows what the check found; a build it stopped ends there.
-    if (disc::CheckBeforeCopy(project, programFolder_, disc::ReadProjectMedium(project), program_.LogForm)) {
-        disc::CopyBuildFiles(project, programFolder_, program_.LogForm);
-    }
+    return disc::CheckBeforeCopy(project, programFolder_, disc::ReadProjectMedium(project), program_.LogForm) &&
+           disc::CopyBuildFiles(project, programFolder_, program_.LogForm);
 }

@@ -16,4 +16,5 @@ TrellisProgram::TrellisProgram(const std::wstring& programFolder, HWND applicati
       MainForm(programFolder, programFolder, InstallerDataModule.InstallerStarter, TrellisForm.Handle(),
                instance),
       LogForm(TrellisForm.Handle(), instance),
-      InstallsForm(programFolder, InstDataModule.InstOpenDialog, TrellisForm.Handle(), instance) {}
+      InstallsForm(programFolder, InstDataModule.InstOpenDialog, TrellisForm.Handle(), instance),
+      ProgressForm(TrellisForm.Handle(), instance) {}

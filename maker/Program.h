@@ -1,11 +1,12 @@
 #pragma once
 // Everything the maker creates at its start, in its order: the editor (the main window), the name
-// prompt, the Options window, the module of dialogs, the preview window and its starter module, the log
-// and the catalog window. All live until the program ends.
+// prompt, the Options window, the module of dialogs, the preview window and its starter module, the log,
+// the catalog window and the progress window. All live until the program ends.
 #include "catalog/Installs.h"
 #include "maker/InstDataM.h"
 #include "maker/New.h"
 #include "maker/Options.h"
+#include "maker/Progress.h"
 #include "maker/log.h"
 #include "maker/main.h"
 #include "runtime/InstDataM.h"
@@ -42,4 +43,5 @@ public:
     TInstallerDataModule InstallerDataModule{TInstallerDataModule::Guard::None};
     TLogForm LogForm;
     TInstallsForm InstallsForm;
+    TProgressForm ProgressForm;
 };

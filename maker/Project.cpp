@@ -56,7 +56,7 @@ bool TTrellisForm::SetProjectName(const std::wstring& name) {
     return !FolderExists(ProjectFolder());
 }
 
-void TTrellisForm::AskForProjectName(const std::wstring& caption) {
+void TTrellisForm::AskForProjectName(const std::wstring& caption, bool keepMedium) {
     TNewForm& prompt = program_.NewForm;
     prompt.SetCaption(caption);
     if (ui::CurrentDialogs().ShowModal(prompt) != IDYES) {
@@ -69,6 +69,13 @@ void TTrellisForm::AskForProjectName(const std::wstring& caption) {
     if (SetProjectName(name)) {
         refused_ = false;
         MarkSaved();
+        if (keepMedium) {
+            // The new folder is made by the first save, which keeps the medium in it.
+            mediumUnwritten_ = true;
+        } else {
+            ShowMedium(disc::ReadProjectMedium(EditorProject()));
+            mediumUnwritten_ = false;
+        }
         EnableEditor();
     } else {
         refused_ = true;
@@ -79,14 +86,14 @@ void TTrellisForm::AskForProjectName(const std::wstring& caption) {
 }
 
 void TTrellisForm::New1Click(ui::Control&) {
-    AskForProjectName(L"New Project");
+    AskForProjectName(L"New Project", false);
 }
 
 void TTrellisForm::SaveAsProject(ui::Control&) {
     if (ProjectName.empty()) {
         return;
     }
-    AskForProjectName(L"Save As...");
+    AskForProjectName(L"Save As...", true);
 }
 
 void TTrellisForm::Open1Click(ui::Control&) {
@@ -100,11 +107,15 @@ void TTrellisForm::Open1Click(ui::Control&) {
     const std::wstring name = ProjectNameFromOpenedFile(dialog.FileName);
     // Read before anything changes: a menu file that cannot be read leaves the editor as it was.
     const std::optional<menufile::Menu> menu = menufile::ReadMakerMenu(MenuFilePathOf(name));
+    const disc::Medium medium =
+        disc::ReadProjectMedium({disc::ProjectFolderSpelling(programFolder_ + name), {}});
     ProjectName = name;
     refused_ = false;
     if (menu) {
         ShowMenu(*menu);
     }
+    ShowMedium(medium);
+    mediumUnwritten_ = false;
     MarkSaved();
     EnableEditor();
 }
@@ -186,6 +197,10 @@ void TTrellisForm::SaveProject(ui::Control&) {
 void TTrellisForm::SaveMenuFile(const disc::Project& project) {
     disc::SaveProject(project, program_.LogForm);
     savedMenu_ = project.menu;
+    if (mediumUnwritten_) {
+        disc::WriteProjectMedium(project, medium_);
+        mediumUnwritten_ = false;
+    }
 }
 
 void TTrellisForm::LoadProject() {

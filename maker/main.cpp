@@ -5,6 +5,7 @@
 #include "menufile/PathText.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,16 @@ int CheckBoxTab(int slot) {
 int ActionButtonTab(int slot) {
     return 24 + slot;
 }
+
+// The items of "Disc Medium", one per medium.
+struct MediumItem {
+    const wchar_t* name;
+    disc::Medium medium;
+};
+constexpr std::array<MediumItem, 4> kMediumItems{{{L"MediumCd1", disc::Medium::Cd},
+                                                  {L"MediumDvd1", disc::Medium::Dvd},
+                                                  {L"MediumDvdDl1", disc::Medium::DvdDual},
+                                                  {L"MediumBd1", disc::Medium::BluRay}}};
 
 std::wstring SlotName(const wchar_t* prefix, int slot, const wchar_t* suffix = L"") {
     return prefix + std::to_wstring(slot) + suffix;
@@ -84,6 +95,17 @@ ui::WindowDescription TTrellisForm::Describe() {
     auto handler = [this](void (TTrellisForm::*method)(ui::Control&)) {
         return [this, method](ui::Control& sender) { (this->*method)(sender); };
     };
+    auto mediumItems = [this] {
+        std::vector<ui::MenuItemDescription> items;
+        for (const MediumItem& item : kMediumItems) {
+            items.push_back({.name = item.name,
+                             .caption = disc::FactsOf(item.medium).title,
+                             .onClick = [this, medium = item.medium](ui::Control&) { ChooseMedium(medium); },
+                             .radio = true,
+                             .checked = item.medium == medium_});
+        }
+        return items;
+    };
     ui::WindowDescription window{
         .caption = L"Trellis",
         .clientSize = {450, 534},
@@ -105,6 +127,10 @@ ui::WindowDescription TTrellisForm::Describe() {
                       {.name = L"Save1",
                        .caption = L"Save as..",
                        .onClick = handler(&TTrellisForm::SaveAsProject)},
+                      {.name = L"DiscMedium1", .caption = L"&Disc Medium", .items = mediumItems()},
+                      {.name = L"MakeDiscImage1",
+                       .caption = L"Make Disc &Image...",
+                       .onClick = handler(&TTrellisForm::MakeDiscImage1Click)},
                       {.name = L"Exit1", .caption = L"Exit", .onClick = handler(&TTrellisForm::Exit1Click)}}},
                 {.name = L"Options1", .caption = L"Options", .onClick = handler(&TTrellisForm::BringOptions)},
                 {.name = L"Build1", .caption = L"Build", .onClick = handler(&TTrellisForm::BuildProject)},
@@ -225,9 +251,27 @@ void TTrellisForm::SetEditorEnabled(bool enabled) {
     for (const wchar_t* name : {L"Panel1", L"Button9", L"Button10", L"Button11"}) {
         Find(name)->SetEnabled(enabled);
     }
-    for (const wchar_t* name : {L"Options1", L"Preview1", L"Installs1", L"Build1"}) {
+    for (const wchar_t* name :
+         {L"Options1", L"Preview1", L"Installs1", L"Build1", L"DiscMedium1", L"MakeDiscImage1"}) {
         MenuItem(name).SetEnabled(enabled);
     }
+}
+
+void TTrellisForm::ShowMedium(disc::Medium medium) {
+    medium_ = medium;
+    for (const MediumItem& item : kMediumItems) {
+        MenuItem(item.name).SetChecked(item.medium == medium);
+    }
+}
+
+void TTrellisForm::ChooseMedium(disc::Medium medium) {
+    const disc::Project project{disc::ProjectFolderSpelling(ProjectFolder()), {}};
+    // Before the project's first save there is no folder to keep it in yet.
+    mediumUnwritten_ = !FolderExists(project.folder);
+    if (!mediumUnwritten_) {
+        disc::WriteProjectMedium(project, medium);
+    }
+    ShowMedium(medium);
 }
 
 void TTrellisForm::TakeTheIndex(const ui::Control& Sender) {

@@ -1,6 +1,8 @@
 #pragma once
 // The editor window: the menu title and eight slot rows, whose controls hold the project's data, the
 // buttons and menus of the maker's commands, and those commands.
+#include "disc/Image.h"
+#include "disc/Medium.h"
 #include "disc/Project.h"
 #include "menufile/MenuFile.h"
 #include "ui/CheckBox.h"
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +40,10 @@ public:
     std::uint8_t SlotIndex = 0;
     // The project the preview window reads, set at each "Preview".
     std::wstring PreviewProject;
+    // Writes a disc image: disc::MakeImage, unless a test puts another in its place.
+    std::function<disc::ImageResult(const disc::Project&, const std::wstring&, const disc::ImageOptions&,
+                                    disc::Monitor*)>
+        ImageMaker = disc::MakeImage;
 
     const std::wstring& ProgramFolder() const noexcept { return programFolder_; }
     // The project folder, without a trailing backslash, and its menu file.
@@ -72,6 +79,10 @@ public:
     void Open1Click(ui::Control& Sender);
     void SaveProject(ui::Control& Sender);
     void BuildProject(ui::Control& Sender);
+    void MakeDiscImage1Click(ui::Control& Sender);
+    // A "Disc Medium" item: the project's medium, kept in its file at once when the project folder
+    // exists, else at the first save.
+    void ChooseMedium(disc::Medium medium);
     void Preview1Click(ui::Control& Sender);
     void Installs1Click(ui::Control& Sender);
     void InsertFromInstalls1Click(ui::Control& Sender);
@@ -96,16 +107,25 @@ public:
     void SetSlotAction(int slot, std::wstring path);
     // Shows `menu` in the editor's fields.
     void ShowMenu(const menufile::Menu& menu);
+    // The medium the project is made for, as its menu shows it.
+    disc::Medium ProjectMedium() const noexcept { return medium_; }
 
 private:
     ui::WindowDescription Describe();
     void SetEditorEnabled(bool enabled);
-    // The five copy stages of Build.
-    void CopyBuildFiles(const disc::Project& project);
+    // Save and the five copy stages, as Build runs them into the log its caller shows; true when the disc
+    // is complete.
+    bool BuildDisc(const disc::Project& project);
+    // The five copy stages of Build; true when the disc is complete.
+    bool CopyBuildFiles(const disc::Project& project);
+    // Takes `medium` as the project's medium the editor shows, checked in the "Disc Medium" menu.
+    void ShowMedium(disc::Medium medium);
     // Shows the catalog window and, after "Assign", fills consecutive slots from `firstSlot` with its
     // checked rows.
     void AssignFromInstalls(int firstSlot);
-    void AskForProjectName(const std::wstring& caption);
+    // New and Save As: a name for the editor's content. Save As keeps the medium for the new project; New
+    // takes the new project's own.
+    void AskForProjectName(const std::wstring& caption, bool keepMedium);
     // Whether a Save may write now: after a refused name it asks first, the project being someone's own.
     bool MayReplaceRefusedProject();
     // The project a command that saves works on, once it may go on: there is a project, a refused one may
@@ -121,6 +141,11 @@ private:
     std::array<std::wstring, kSlotCount> actionFiles_;
     // The editor's content when the project was last opened, made or saved.
     menufile::Menu savedMenu_;
+    disc::Medium medium_ = disc::kDefaultMedium;
+    // The medium was chosen for a project folder not yet made: the first save writes it.
+    bool mediumUnwritten_ = false;
+    // Where the last disc image was written.
+    std::wstring lastImageFolder_;
 };
 
 using disc::FileExists;

@@ -39,8 +39,17 @@ DWORD OpenFileFlags(const OpenFileOptions& options) {
     return flags;
 }
 
+DWORD SaveFileFlags() {
+    return OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN |
+           OFN_ENABLESIZING;
+}
+
 bool Dialogs::OpenFile(HWND, OpenFileRequest&) {
     throw std::logic_error("the file-open dialog is not scripted");
+}
+
+bool Dialogs::SaveFile(HWND, SaveFileRequest&) {
+    throw std::logic_error("the file-save dialog is not scripted");
 }
 
 std::wstring Dialogs::InputBox(HWND, const std::wstring&, const std::wstring&, const std::wstring&) {
@@ -56,6 +65,32 @@ UINT Dialogs::TrackPopup(HWND, HMENU, POINT) {
 }
 
 namespace {
+// Shows the file dialog `show` starting with `fileName`, which holds the chosen full path after OK.
+bool RunFileDialog(HWND owner, const std::wstring& title, std::wstring_view filterText,
+                   const std::wstring& initialFolder, const std::wstring& defaultExtension, DWORD flags,
+                   BOOL(WINAPI* show)(LPOPENFILENAMEW), std::wstring& fileName) {
+    const std::wstring filter = SystemFilter(filterText);
+    // Long paths are allowed for; the buffer holds the name the dialog starts with.
+    std::vector<wchar_t> name(32768, L'\0');
+    fileName.copy(name.data(), std::min(fileName.size(), name.size() - 1));
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+    dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    dialog.lpstrDefExt = defaultExtension.empty() ? nullptr : defaultExtension.c_str();
+    dialog.Flags = flags;
+    if (!show(&dialog)) {
+        return false;
+    }
+    fileName = name.data();
+    return true;
+}
+
 class SystemDialogs final : public Dialogs {
 public:
     int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) override {
@@ -63,25 +98,13 @@ public:
     }
 
     bool OpenFile(HWND owner, OpenFileRequest& request) override {
-        const std::wstring filter = SystemFilter(request.filter);
-        // Long paths are allowed for; the buffer holds the name the dialog starts with.
-        std::vector<wchar_t> name(32768, L'\0');
-        request.fileName.copy(name.data(), std::min(request.fileName.size(), name.size() - 1));
-        OPENFILENAMEW dialog{};
-        dialog.lStructSize = sizeof(dialog);
-        dialog.hwndOwner = owner;
-        dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
-        dialog.nFilterIndex = 1;
-        dialog.lpstrFile = name.data();
-        dialog.nMaxFile = static_cast<DWORD>(name.size());
-        dialog.lpstrInitialDir = request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
-        dialog.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
-        dialog.Flags = OpenFileFlags(request.options);
-        if (!GetOpenFileNameW(&dialog)) {
-            return false;
-        }
-        request.fileName = name.data();
-        return true;
+        return RunFileDialog(owner, request.title, request.filter, request.initialFolder, {},
+                             OpenFileFlags(request.options), GetOpenFileNameW, request.fileName);
+    }
+
+    bool SaveFile(HWND owner, SaveFileRequest& request) override {
+        return RunFileDialog(owner, request.title, request.filter, request.initialFolder,
+                             request.defaultExtension, SaveFileFlags(), GetSaveFileNameW, request.fileName);
     }
 
     std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,

@@ -26,12 +26,25 @@ struct OpenFileRequest {
     OpenFileOptions options{};
 };
 
+// What the file-save dialog is asked: as for the file-open dialog, and the extension (without its dot)
+// added to a name typed without one. The dialog asks before an existing file is chosen.
+struct SaveFileRequest {
+    std::wstring title{};
+    std::wstring filter{};
+    std::wstring initialFolder{};
+    std::wstring fileName{};
+    std::wstring defaultExtension{};
+};
+
 // The filter as the system takes it: description and pattern each ending in a NUL, the list ending in a
 // second NUL; empty for an empty filter. A description without a pattern is dropped.
 std::wstring SystemFilter(std::wstring_view filter);
 
 // The OFN_ flags for `options`, always in the explorer style.
 DWORD OpenFileFlags(const OpenFileOptions& options);
+
+// The OFN_ flags of every file-save dialog.
+DWORD SaveFileFlags();
 
 class Form;
 
@@ -44,6 +57,9 @@ public:
     // The file-open dialog: true on OK, with `request.fileName` the chosen file. Fakes that do not
     // script it fail with std::logic_error.
     virtual bool OpenFile(HWND owner, OpenFileRequest& request);
+    // The file-save dialog: true on OK, with `request.fileName` the chosen file. Fakes that do not script
+    // it fail with std::logic_error.
+    virtual bool SaveFile(HWND owner, SaveFileRequest& request);
     // An input box: a prompt over a field holding `defaultValue`. The text on OK; the default on Cancel,
     // which cannot be told from OK with the default kept. Fakes that do not script it fail with
     // std::logic_error.

@@ -9,6 +9,7 @@
 #include "ui/ListView.h"
 #include "ui/Panel.h"
 #include "ui/PictureView.h"
+#include "ui/ProgressBar.h"
 #include "ui/PushButton.h"
 #include "ui/StandardError.h"
 #include "ui/TextDrawing.h"
@@ -192,6 +193,9 @@ void Form::CreateControl(const ControlDescription& description) {
     case ControlKind::ListView:
         control = std::make_unique<ListView>(*this, *parent, description);
         navigatesWithKeys_ = true;
+        break;
+    case ControlKind::ProgressBar:
+        control = std::make_unique<ProgressBar>(*this, *parent, description);
         break;
     }
     controls_.push_back(std::move(control));

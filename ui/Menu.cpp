@@ -21,6 +21,14 @@ void MenuItem::SetEnabled(bool enabled) {
     }
 }
 
+bool MenuItem::Checked() const {
+    return (GetMenuState(menu_, position_, MF_BYPOSITION) & MF_CHECKED) != 0;
+}
+
+void MenuItem::SetChecked(bool checked) {
+    CheckMenuItem(menu_, position_, MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
 void Menus::Fill(HMENU menu, const std::vector<MenuItemDescription>& items, HWND bar) {
     UINT position = 0;
     for (const MenuItemDescription& item : items) {
@@ -28,9 +36,17 @@ void Menus::Fill(HMENU menu, const std::vector<MenuItemDescription>& items, HWND
             throw std::logic_error("every menu item needs a name of its own");
         }
         const UINT id = nextId_++;
-        const UINT state = item.enabled ? MF_ENABLED : MF_GRAYED;
+        const UINT state =
+            (item.enabled ? MF_ENABLED : MF_GRAYED) | (item.checked ? MF_CHECKED : MF_UNCHECKED);
         if (item.items.empty()) {
             AppendMenuW(menu, MF_STRING | state, id, item.caption.c_str());
+            if (item.radio) {
+                MENUITEMINFOW info{};
+                info.cbSize = sizeof(info);
+                info.fMask = MIIM_FTYPE;
+                info.fType = MFT_STRING | MFT_RADIOCHECK;
+                SetMenuItemInfoW(menu, position, TRUE, &info);
+            }
         } else {
             HMENU sub = CreatePopupMenu();
             // Appended at once, so that the sub-menu is destroyed with its menu even if filling it fails.

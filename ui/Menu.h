@@ -53,6 +53,8 @@ public:
     bool Enabled() const;
     // A disabled item is greyed and cannot be chosen; an item in the bar is redrawn at once.
     void SetEnabled(bool enabled);
+    bool Checked() const;
+    void SetChecked(bool checked);
     const Handler& OnClick() const noexcept { return onClick_; }
 
 private:

@@ -18,15 +18,16 @@ class Control;
 using Handler = std::function<void(Control& sender)>;
 
 enum class ControlKind {
-    Panel,      // a container: plain colour or a tiled bitmap, with an optional frame
-    Label,      // text drawn over whatever its parent shows
-    Image,      // a picture centred at its own size over whatever its parent shows
-    FlatButton, // a flat push button with hover colour, optional glyph and wrapped caption
-    Edit,       // a single-line text field (EDIT) on its own colour
-    CheckBox,   // a check box (BUTTON) whose caption is its text
-    PushButton, // a standard push button (BUTTON) that can end a modal showing
-    ListBox,    // a list of lines (LISTBOX)
-    ListView,   // rows with check boxes under column headers (SysListView32, report view)
+    Panel,       // a container: plain colour or a tiled bitmap, with an optional frame
+    Label,       // text drawn over whatever its parent shows
+    Image,       // a picture centred at its own size over whatever its parent shows
+    FlatButton,  // a flat push button with hover colour, optional glyph and wrapped caption
+    Edit,        // a single-line text field (EDIT) on its own colour
+    CheckBox,    // a check box (BUTTON) whose caption is its text
+    PushButton,  // a standard push button (BUTTON) that can end a modal showing
+    ListBox,     // a list of lines (LISTBOX)
+    ListView,    // rows with check boxes under column headers (SysListView32, report view)
+    ProgressBar, // how much of a long task is done (msctls_progress32, smooth)
 };
 
 // The frame around a panel; every frame is one pixel wide and lies outside the panel's client area.
@@ -50,6 +51,9 @@ struct MenuItemDescription {
     std::wstring caption{};
     Handler onClick{};
     bool enabled = true;
+    // Shown with a round mark when checked, as one choice of several; the handler sets the checks.
+    bool radio = false;
+    bool checked = false;
     std::vector<MenuItemDescription> items{};
 };
 

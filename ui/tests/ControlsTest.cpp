@@ -426,6 +426,40 @@ TEST_F(ControlsTest, ADisabledMenuItemIsGreyedAndDoesNotAct) {
     EXPECT_EQ(clicked, (std::vector<std::wstring>{L"Options1 from form"}));
 }
 
+TEST_F(ControlsTest, RadioItemsShowTheirRoundMarkAndTheCheckTheProgramSets) {
+    std::vector<std::wstring> clicked;
+    ui::WindowDescription description = WithMenus(clicked);
+    description.mainMenu[0].items.insert(
+        description.mainMenu[0].items.begin() + 1,
+        {.name = L"Medium1",
+         .caption = L"Medium",
+         .items = {{.name = L"Small1",
+                    .caption = L"Small",
+                    .onClick = [&clicked](ui::Control&) { clicked.push_back(L"Small1"); },
+                    .radio = true},
+                   {.name = L"Large1", .caption = L"Large", .radio = true, .checked = true}}});
+    auto form = testwindow::Build({200, 100}, {}, description);
+    HMENU sub = GetSubMenu(GetSubMenu(GetMenu(form->Handle()), 0), 1);
+    ASSERT_NE(sub, nullptr);
+    for (UINT position : {0u, 1u}) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE;
+        ASSERT_TRUE(GetMenuItemInfoW(sub, position, TRUE, &info));
+        EXPECT_NE(info.fType & MFT_RADIOCHECK, 0u) << position;
+    }
+    EXPECT_FALSE(form->MenuItem(L"Small1").Checked());
+    EXPECT_TRUE(form->MenuItem(L"Large1").Checked());
+    EXPECT_NE(GetMenuState(sub, 1, MF_BYPOSITION) & MF_CHECKED, 0u);
+
+    form->MenuItem(L"Small1").SetChecked(true);
+    form->MenuItem(L"Large1").SetChecked(false);
+    EXPECT_NE(GetMenuState(sub, 0, MF_BYPOSITION) & MF_CHECKED, 0u);
+    EXPECT_EQ(GetMenuState(sub, 1, MF_BYPOSITION) & MF_CHECKED, 0u);
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(form->MenuItem(L"Small1").Id(), 0), 0);
+    EXPECT_EQ(clicked, (std::vector<std::wstring>{L"Small1"}));
+}
+
 class PopupTest : public ControlsTest {
 protected:
     std::unique_ptr<ui::Form> BuildWithPopup() {

@@ -1,6 +1,6 @@
 #pragma once
 // Dialogs whose answers a test queues in advance and which record every request: message boxes, the
-// file-open dialog, input boxes, our own modal windows and pop-up menus.
+// file-open and file-save dialogs, input boxes, our own modal windows and pop-up menus.
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 
@@ -57,10 +57,12 @@ public:
     };
 
     // Answers in order; a message box without a queued answer gets IDOK, a pop-up menu chooses nothing,
-    // and a file-open dialog or an input box without one fails the test's handler with std::logic_error.
+    // and a file dialog or an input box without one fails the test's handler with std::logic_error.
     std::deque<int> messageAnswers;
     // A file name for OK, nullopt for Cancel.
     std::deque<std::optional<std::wstring>> openFileAnswers;
+    // The same for the file-save dialog.
+    std::deque<std::optional<std::wstring>> saveFileAnswers;
     std::deque<UINT> popupChoices;
     // What the user leaves in an input box on OK, nullopt for Cancel (which gives the default).
     std::deque<std::optional<std::wstring>> inputAnswers;
@@ -70,6 +72,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<ui::OpenFileRequest> openFileRequests;
+    std::vector<ui::SaveFileRequest> saveFileRequests;
     std::vector<Popup> popups;
     std::vector<InputRequest> inputRequests;
     // The captions of the modal windows shown, in order.
@@ -85,12 +88,15 @@ public:
         if (openFileAnswers.empty()) {
             return ui::Dialogs::OpenFile(nullptr, request);
         }
-        const std::optional<std::wstring> answer = *Take(openFileAnswers);
-        if (!answer) {
-            return false;
+        return TakeFileAnswer(openFileAnswers, request.fileName);
+    }
+
+    bool SaveFile(HWND, ui::SaveFileRequest& request) override {
+        saveFileRequests.push_back(request);
+        if (saveFileAnswers.empty()) {
+            return ui::Dialogs::SaveFile(nullptr, request);
         }
-        request.fileName = *answer;
-        return true;
+        return TakeFileAnswer(saveFileAnswers, request.fileName);
     }
 
     int ShowModal(ui::Form& form, int showCommand = SW_SHOWNORMAL) override {
@@ -163,6 +169,15 @@ private:
     }
 
     static inline std::vector<Showing*> showings_;
+
+    // The next answer of a file dialog: OK with its file name, or Cancel.
+    static bool TakeFileAnswer(std::deque<std::optional<std::wstring>>& answers, std::wstring& fileName) {
+        const std::optional<std::wstring> answer = *Take(answers);
+        if (answer) {
+            fileName = *answer;
+        }
+        return answer.has_value();
+    }
 
     template <typename T> static std::optional<T> Take(std::deque<T>& queue) {
         if (queue.empty()) {
