@@ -338,15 +338,19 @@ TEST_F(ProjectTest, AProjectFolderThatCannotBeMadeGivesTheErrorBoxWithoutADirect
     EXPECT_TRUE(Program().LogForm.Button1().Enabled());
 }
 
+// Half of a character pair is text no file form holds.
 TEST_F(ProjectTest, TextTheMenuFileCannotHoldIsNamedAndNothingIsWritten) {
     NewProject(L"Demo");
-    Editor().SlotCaptionEdit(3).SetText(L"Viewer \u4E2D");
+    const std::wstring broken = L"Viewer \xD83D";
+    Editor().SlotCaptionEdit(3).SetText(broken);
     Save();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].text.find(L"caption of slot 3"), std::wstring::npos);
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        L"The caption of slot 3 holds the unpaired surrogate U+D83D, which the menu file cannot store.");
     EXPECT_FALSE(Exists(L"Demo"));
     EXPECT_FALSE(IsWindowVisible(Program().LogForm.Handle()));
-    EXPECT_EQ(Editor().SlotCaptionEdit(3).Text(), L"Viewer \u4E2D");
+    EXPECT_EQ(Editor().SlotCaptionEdit(3).Text(), broken);
 }
 
 // Open either opens the project or leaves the editor exactly as it was, with the message.
