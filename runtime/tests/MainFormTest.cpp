@@ -268,6 +268,35 @@ TEST_F(MainFormTest, AMissingMenuFileLeavesOnlyExitAndNoMessage) {
     EXPECT_EQ(marks.hover, 0);
 }
 
+// UTF-16 little-endian bytes, with the mark, of the menu's UTF-8 text.
+std::string Utf16Menu(const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+// A UTF-16 menu shows; one whose bytes are broken shows what can be read, the broken places as U+FFFD,
+// with no message.
+TEST_F(MainFormTest, AUtf16MenuShowsEvenWithBrokenBytes) {
+    // An unpaired surrogate in slot 1's caption, an odd last byte after slot 2's.
+    const std::wstring menu = L"[Title]\r\nCaption=\u0423\u0441\u0442 \xD83D\xDE00\r\n[ButtonsVisible]\r\n"
+                              L"Button1Visible=True\r\nButton2Visible=True\r\n[ButtonsCaption]\r\n"
+                              L"Button1Caption=a\xD800"
+                              L"b\r\nButton2Caption=c";
+    folder_.WriteMenu(Utf16Menu(menu) + "\x41");
+    TMainForm& form = Open();
+    EXPECT_TRUE(dialogs_.messages.empty());
+    EXPECT_EQ(form.TitleLabel().Caption(), L"\u0423\u0441\u0442 \xD83D\xDE00");
+    EXPECT_EQ(form.SlotButton(1).Caption(), L"a\xFFFD"
+                                            L"b");
+    EXPECT_TRUE(form.SlotButton(1).Visible());
+    EXPECT_TRUE(form.SlotButton(2).Visible());
+    EXPECT_EQ(form.SlotButton(2).Caption(), L"c\xFFFD");
+}
+
 TEST_F(MainFormTest, TheLogoIsCentredOnWhiteFromTheFileNamePartOfItsPath) {
     folder_.WriteMenu(MenuText({"[Options]", "DemoFileName=D:\\Somewhere\\Else\\Logo.BMP"}));
     folder_.WriteBitmap(L"InstDemo\\Logo.BMP", 40, 30, [](int, int) { return kLogoColour; });
