@@ -6,7 +6,6 @@
 #include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
 #include "menufile/UnencodableText.h"
-#include "menufile/Utf8.h"
 #include "menufile/WholeFile.h"
 
 #include <windows.h>
@@ -42,31 +41,14 @@ constexpr std::wstring_view kListEmpty =
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// Text that would come back changed from a read: rewriting it would lose the bytes it holds.
-bool DecodesWhole(const profile::ProfileFile& file) {
-    const std::string bytes = file.Bytes();
-    if (!bytes.starts_with(kUtf8Mark)) {
-        return true; // every byte is a character of the code page
-    }
-    const std::string_view text = std::string_view(bytes).substr(kUtf8Mark.size());
-    return utf8::Encode(utf8::Decode(text)) == text;
-}
-
 // The catalog file as it is on disk. One that cannot be read whole is never written, since a write would
 // replace entries nobody has seen: Failure, the reason followed by `outcome`.
 profile::ProfileFile LoadCatalogFile(const std::wstring& programFolder, std::wstring_view outcome) {
-    const std::wstring path = CatalogFilePath(programFolder);
-    std::wstring why;
     try {
-        profile::ProfileFile file = profile::ProfileFile::Load(path);
-        if (DecodesWhole(file)) {
-            return file;
-        }
-        why = L"Unable to read " + path + L": it holds bytes that are not UTF-8 text";
+        return profile::ProfileFile::Load(CatalogFilePath(programFolder));
     } catch (const Failure& failure) {
-        why = failure.Text();
+        throw Failure(failure.Text() + L". " + std::wstring(outcome));
     }
-    throw Failure(why + L". " + std::wstring(outcome));
 }
 
 std::size_t CountEntries(const profile::ProfileFile& file) {

@@ -1,6 +1,12 @@
 // Any bytes as a profile file, any names and value: reading never fails, and a write changes only the
-// value it writes, which then reads back as the rules say.
+// value it writes, which then reads back as the rules say. The same bytes as a file in any of its forms:
+// the disc's reading gives text that can be written again, the maker's reading refuses exactly what is
+// broken, and whole text comes back as the same bytes.
+#include "menufile/Failure.h"
 #include "menufile/ProfileText.h"
+#include "menufile/TextForm.h"
+#include "menufile/Utf16.h"
+#include "menufile/Utf8.h"
 #include "menufile/Windows1255.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -52,6 +58,36 @@ bool SameName(const std::string& request, const std::string& b) {
     return true;
 }
 
+void CheckForms(const std::string& bytes) {
+    const textform::FileText disc = textform::Decode(bytes, textform::BrokenText::Replace, L"fuzz");
+    // Nothing the disc reads is half a character: its text takes both encoders.
+    const std::string asUtf8 = utf8::Encode(disc.text);
+    Require(utf8::Decode(asUtf8) == disc.text);
+    const std::string asUtf16 = textform::Encode(disc.text, textform::Form::Utf16);
+    Require(textform::Decode(asUtf16, textform::BrokenText::Refuse, L"fuzz").text == disc.text);
+
+    bool refused = false;
+    try {
+        const textform::FileText maker = textform::Decode(bytes, textform::BrokenText::Refuse, L"fuzz");
+        Require(maker.form == disc.form && maker.text == disc.text);
+        const bool bigEndian = bytes.starts_with("\xFE\xFF");
+        if (!bigEndian)
+            Require(textform::Encode(maker.text, maker.form) == bytes);
+    } catch (const Failure&) {
+        refused = true;
+    }
+    Require(!refused || disc.text.find(L'\xFFFD') != std::wstring::npos);
+
+    // A value cut to the read limit never ends inside a pair.
+    for (const std::size_t units :
+         {std::size_t{0}, std::size_t{1}, disc.text.size() / 2, std::size_t{2047}}) {
+        const std::wstring_view cut = utf16::Cut(disc.text, units);
+        Require(utf16::Length(cut) <= units);
+        Require(disc.text.starts_with(cut));
+        Require(cut.empty() || cut.back() < 0xD800 || cut.back() > 0xDBFF);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -65,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Every byte value survives the code page both ways.
     Require(windows1255::Encode(windows1255::Decode(bytes)) == bytes);
+    CheckForms(bytes);
 
     profile::ProfileText text(bytes);
     const auto otherBefore = text.Read(otherSection, otherKey);
@@ -77,11 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.Write(section, key, value);
     const std::string& after = text.Bytes();
 
-    // The value reads back as a read of the raw value gives it: blanks and one pair of quotes dropped,
-    // cut to the read limit.
+    // The value reads back as a read of the raw value gives it: blanks and one pair of quotes dropped.
     const auto readBack = text.Read(section, key);
-    Require(readBack.has_value() && *readBack == profile::ProfileText::AsRead(value));
-    Require(readBack->size() <= profile::ProfileText::kMaxValueRead);
+    Require(readBack.has_value() && *readBack == profile::ProfileText::Unwrapped(value));
 
     // Writing the same again changes nothing.
     profile::ProfileText again(after);

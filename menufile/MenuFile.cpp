@@ -127,7 +127,7 @@ void CheckMenuValues(const Menu& menu) {
 
 Menu ReadRuntimeMenu(const std::wstring& file) {
     try {
-        return ReadMenu(profile::ProfileFile::Load(file), Reader::Runtime);
+        return ReadMenu(profile::ProfileFile::Load(file, textform::BrokenText::Replace), Reader::Runtime);
     } catch (const wholefile::ReadFailure&) {
         // The disc's menu says nothing about a file it cannot read: it reads as one with no keys.
         return Menu{};

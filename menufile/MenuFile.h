@@ -36,23 +36,25 @@ struct Menu {
 // "Inst0<N>\" and the file-name part of the action path (slot numbers 1 to 8).
 std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath);
 
-// Writes all 42 keys, updating an existing file in place. Before anything is written every value is
-// checked; one the file cannot hold, or that a read would give back cut (longer than 2047 characters),
-// throws UnsavableMenuValue. A failed write throws
-// wholefile::WriteFailure, a UTF-16 file Failure. Either way the file on disk stays as it was.
+// Writes all 42 keys, updating an existing file in place, in the form ProfileFile chooses: windows-1255
+// while the code page holds every value, UTF-16 otherwise. Before anything is written every value is
+// checked; one the file cannot hold (a line break, NUL, an unpaired surrogate), or that a read would give
+// back cut (longer than 2047 characters), throws UnsavableMenuValue. A failed write throws
+// wholefile::WriteFailure, a file whose text is broken Failure. Either way the file on disk stays as it was.
 void WriteMenuFile(const std::wstring& file, const Menu& menu);
 
-// Throws UnsavableMenuValue, as WriteMenuFile would, for the first value that a menu file in the code
-// page cannot hold or give back whole; touches no file. For checking before anything else of a save is done.
+// Throws UnsavableMenuValue, as WriteMenuFile would, for the first value that a new menu file cannot
+// hold or give back whole; touches no file. For checking before anything else of a save is done.
 void CheckMenuValues(const Menu& menu);
 
 // The runtime's reading: a missing file or key reads empty, a missing visible key as hidden.
-// actionPath stays empty. A file that is there but cannot be read reads as missing; UTF-16 text throws
-// Failure.
+// actionPath stays empty. A file that is there but cannot be read reads as missing; broken text under a
+// byte-order mark reads as U+FFFD, so that the disc shows what it can.
 Menu ReadRuntimeMenu(const std::wstring& file);
 
 // The maker's reading: nullopt when there is no file; a missing key reads empty, a missing visible key as
-// visible. actionOnDisc stays empty. Throws Failure as the runtime's reading does.
+// visible. actionOnDisc stays empty. Throws Failure naming the file and the line for broken text under a
+// byte-order mark, wholefile::ReadFailure for a file that is there but cannot be read.
 std::optional<Menu> ReadMakerMenu(const std::wstring& file);
 
 // A value of the menu that the file cannot hold, or not give back whole; Field() names it ("caption of

@@ -1,75 +1,51 @@
 #include "menufile/ProfileFile.h"
 
 #include "menufile/UnencodableText.h"
+#include "menufile/Utf16.h"
 #include "menufile/Utf8.h"
 #include "menufile/WholeFile.h"
-#include "menufile/Windows1255.h"
 
 namespace profile {
 
-namespace {
+ProfileFile::ProfileFile(std::wstring file, bool exists, textform::Form form, std::wstring_view text)
+    : file_(std::move(file)), exists_(exists), form_(form), text_(utf8::Encode(text)) {}
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-bool StartsWith(std::string_view bytes, std::string_view start) {
-    return bytes.substr(0, start.size()) == start;
-}
-
-bool IsUtf16(std::string_view bytes) {
-    return StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF");
-}
-
-} // namespace
-
-ProfileFile::ProfileFile(std::wstring file, bool exists, std::string preamble, std::string bytes)
-    : file_(std::move(file)), exists_(exists), preamble_(std::move(preamble)), text_(std::move(bytes)) {}
-
-ProfileFile ProfileFile::Load(const std::wstring& file) {
+ProfileFile ProfileFile::Load(const std::wstring& file, textform::BrokenText broken) {
     std::optional<std::string> bytes = wholefile::Read(file);
     if (!bytes)
-        return ProfileFile(file, false, {}, {});
-    if (IsUtf16(*bytes))
-        throw Failure(L"Unable to read " + file +
-                      L": it is saved as Unicode (UTF-16) text. Save it as ANSI text");
-    if (StartsWith(*bytes, kUtf8Mark))
-        return ProfileFile(file, true, std::string(kUtf8Mark), bytes->substr(kUtf8Mark.size()));
-    return ProfileFile(file, true, {}, std::move(*bytes));
-}
-
-std::string ProfileFile::Encode(std::wstring_view text) const {
-    return preamble_.empty() ? windows1255::Encode(text) : utf8::Encode(text);
-}
-
-std::wstring ProfileFile::Decode(std::string_view bytes) const {
-    return preamble_.empty() ? windows1255::Decode(bytes) : utf8::Decode(bytes);
+        return ProfileFile(file, false, textform::Form::Windows1255, {});
+    const textform::FileText text = textform::Decode(*bytes, broken, file);
+    return ProfileFile(file, true, text.form, text.text);
 }
 
 std::wstring ProfileFile::ReadString(std::wstring_view section, std::wstring_view key,
                                      std::wstring_view defaultValue) const {
-    const std::optional<std::string> value = text_.Read(Encode(section), Encode(key));
+    const std::optional<std::string> value = text_.Read(utf8::Encode(section), utf8::Encode(key));
     if (!value)
         return std::wstring(defaultValue);
-    if (!preamble_.empty() && value->size() == ProfileText::kMaxValueRead)
-        return Decode(utf8::WithoutIncompleteTail(*value));
-    return Decode(*value);
+    if (form_ == textform::Form::Utf8)
+        return utf8::Decode(utf8::WithoutIncompleteTail(std::string_view(*value).substr(0, kMaxValueRead)));
+    return std::wstring(utf16::Cut(utf8::Decode(*value), kMaxValueRead));
 }
 
 void ProfileFile::WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
     const std::size_t forbidden = value.find_first_of(std::wstring_view(L"\r\n\0", 3));
     if (forbidden != std::wstring_view::npos)
         throw UnencodableText(forbidden, static_cast<char32_t>(value[forbidden]));
-    const std::string encoded = Encode(value);
+    const std::string encoded = utf8::Encode(value);
     // The next read would give back less, and the save after it would store the cut value.
-    const std::size_t readLength = ProfileText::ReadLength(encoded);
-    if (readLength > ProfileText::kMaxValueRead)
-        throw OverlongValue(readLength, !preamble_.empty());
-    text_.Write(Encode(section), Encode(key), encoded);
+    const bool utf8File = form_ == textform::Form::Utf8;
+    const std::string_view asRead = ProfileText::Unwrapped(encoded);
+    const std::size_t readLength = utf8File ? asRead.size() : utf16::Length(utf8::Decode(asRead));
+    if (readLength > kMaxValueRead)
+        throw OverlongValue(readLength, utf8File);
+    text_.Write(utf8::Encode(section), utf8::Encode(key), encoded);
 }
 
 namespace {
 std::wstring Excess(std::size_t length, bool utf8, std::wstring_view file) {
     return std::to_wstring(length) + (utf8 ? L" bytes of UTF-8 text" : L" characters") + L", more than the " +
-           std::to_wstring(ProfileText::kMaxValueRead) + L" the " + std::wstring(file) + L" can give back";
+           std::to_wstring(ProfileFile::kMaxValueRead) + L" the " + std::wstring(file) + L" can give back";
 }
 } // namespace
 
@@ -78,6 +54,11 @@ OverlongValue::OverlongValue(std::size_t length, bool utf8)
 
 std::wstring OverlongValue::Describe(std::wstring_view file) const {
     return Excess(length_, utf8_, file);
+}
+
+std::string ProfileFile::Bytes() const {
+    const std::wstring text = utf8::Decode(text_.Bytes());
+    return textform::Encode(text, form_ == textform::Form::Utf8 ? form_ : textform::NarrowestForm(text));
 }
 
 void ProfileFile::Save() const {

@@ -1,10 +1,12 @@
 #pragma once
 // A profile (INI) file on disk: loaded once, read and changed in memory, saved in one safe step.
 //
-// Text is single-byte windows-1255. A file that starts with a UTF-8 byte-order mark is read and written as
-// UTF-8 and keeps its mark. A file that starts with a UTF-16 byte-order mark is refused with a Failure.
+// The file's text may take any of the forms of TextForm. A file marked as UTF-8 stays UTF-8. Any other is
+// saved as windows-1255, byte for byte as the programs have always written it, while the code page holds
+// all of its text, and as UTF-16 with a mark once it holds anything else.
 #include "menufile/Failure.h"
 #include "menufile/ProfileText.h"
+#include "menufile/TextForm.h"
 
 #include <span>
 #include <string>
@@ -14,16 +16,22 @@ namespace profile {
 
 class ProfileFile {
 public:
-    // A missing file loads as an empty one. Throws wholefile::ReadFailure, or Failure for UTF-16 text.
-    static ProfileFile Load(const std::wstring& file);
+    // A value arrives through a buffer of 2048 units of the file's text (UTF-16 units; bytes in a UTF-8
+    // file), so at most this many of them.
+    static constexpr std::size_t kMaxValueRead = 2047;
+
+    // A missing file loads as an empty one. Throws wholefile::ReadFailure; with BrokenText::Refuse, Failure
+    // for bytes that are not the text their mark claims.
+    static ProfileFile Load(const std::wstring& file,
+                            textform::BrokenText broken = textform::BrokenText::Refuse);
 
     // Load for a caller that means to save: a file that is there but cannot be read gives
     // wholefile::WriteFailure, since it could not be written either.
     static ProfileFile LoadForWriting(const std::wstring& file);
 
-    // A new windows-1255 file that is on no disk: for checking what a write would refuse. Saving it
-    // fails with wholefile::WriteFailure.
-    static ProfileFile Blank() { return ProfileFile({}, false, {}, {}); }
+    // A new file that is on no disk: for checking what a write would refuse. Saving it fails with
+    // wholefile::WriteFailure.
+    static ProfileFile Blank() { return ProfileFile({}, false, textform::Form::Windows1255, {}); }
 
     bool Exists() const noexcept { return exists_; }
 
@@ -31,30 +39,31 @@ public:
     std::wstring ReadString(std::wstring_view section, std::wstring_view key,
                             std::wstring_view defaultValue) const;
 
-    // Throws UnencodableText, changing nothing, for a value the file cannot hold: a character outside
-    // its code page, a line break or NUL; OverlongValue for one that a read would give back cut.
+    // Throws UnencodableText, changing nothing, for a value the file cannot hold: a line break, NUL or an
+    // unpaired surrogate; OverlongValue for one that a read would give back cut.
     void WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
 
     // Throws wholefile::WriteFailure; the file on disk is then as it was.
     void Save() const;
 
-    std::string Bytes() const { return preamble_ + text_.Bytes(); }
+    // What Save writes.
+    std::string Bytes() const;
 
 private:
-    ProfileFile(std::wstring file, bool exists, std::string preamble, std::string bytes);
-    std::string Encode(std::wstring_view text) const;
-    std::wstring Decode(std::string_view bytes) const;
+    ProfileFile(std::wstring file, bool exists, textform::Form form, std::wstring_view text);
 
     std::wstring file_;
     bool exists_;
-    std::string preamble_; // a UTF-8 byte-order mark, or nothing
+    // As loaded; only Utf8 is kept on saving.
+    textform::Form form_;
+    // The text as UTF-8, whatever the form on disk: its syntax is ASCII in every form.
     ProfileText text_;
 };
 
-// A value longer than a read gives back (ProfileText::kMaxValueRead bytes): it would come back cut.
+// A value longer than a read gives back (ProfileFile::kMaxValueRead units): it would come back cut.
 class OverlongValue : public Failure {
 public:
-    // `length` as a read would count it: bytes of the file's text, UTF-8 in a file marked so.
+    // `length` as a read would count it: UTF-16 units, bytes in a UTF-8 file.
     OverlongValue(std::size_t length, bool utf8);
 
     // "3000 characters, more than the 2047 the menu file can give back", for `file` "menu file": for

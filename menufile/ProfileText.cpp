@@ -128,29 +128,19 @@ std::size_t ProfileText::FindForbiddenValueByte(std::string_view value) {
     return value.find_first_of(std::string_view("\r\n\0", 3));
 }
 
-namespace {
-// The value without the blanks around it and one enclosing pair of matching quotes.
-std::string_view Unwrapped(std::string_view rawValue) {
+std::string_view ProfileText::Unwrapped(std::string_view rawValue) {
     std::string_view value = TrimBlanks(rawValue);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return value;
-}
-} // namespace
-
-std::string ProfileText::AsRead(std::string_view rawValue) {
-    return std::string(Unwrapped(rawValue).substr(0, kMaxValueRead));
-}
-
-std::size_t ProfileText::ReadLength(std::string_view rawValue) {
-    return Unwrapped(rawValue).size();
 }
 
 std::optional<std::string> ProfileText::Read(std::string_view section, std::string_view key) const {
     const Location found = Locate(bytes_, TrimBlanks(section), TrimBlanks(key));
     if (!found.key)
         return std::nullopt;
-    return AsRead(std::string_view(bytes_).substr(found.valueBegin, found.key->end - found.valueBegin));
+    return std::string(
+        Unwrapped(std::string_view(bytes_).substr(found.valueBegin, found.key->end - found.valueBegin)));
 }
 
 void ProfileText::Write(std::string_view section, std::string_view key, std::string_view value) {

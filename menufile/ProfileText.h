@@ -9,6 +9,10 @@
 // A write changes only what it must: the value after the key's '=', or one new line at the end of the
 // section (after its last key), or a new section at the end of the file. New lines end with CR LF; every
 // other byte stays as it was.
+//
+// The bytes are any text whose line ends, blanks, quotes and the characters of the syntax are ASCII, as
+// in windows-1255 and UTF-8. The cut of a long value happens in the file's own units, so ProfileFile
+// makes it.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,14 +22,11 @@ namespace profile {
 
 class ProfileText {
 public:
-    // A value arrives through a 2048-byte buffer, so at most this many bytes of it.
-    static constexpr std::size_t kMaxValueRead = 2047;
-
     ProfileText() = default;
     explicit ProfileText(std::string bytes) : bytes_(std::move(bytes)) {}
 
-    // The key's value with blanks around it dropped, then one enclosing pair of matching quotes, then cut
-    // to kMaxValueRead bytes; nullopt when the section or the key is missing.
+    // The key's value with blanks around it dropped, then one enclosing pair of matching quotes; nullopt
+    // when the section or the key is missing.
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
 
     // Writes the value exactly as given. Throws std::invalid_argument for a name that would not read back
@@ -38,10 +39,7 @@ public:
     static std::size_t FindForbiddenValueByte(std::string_view value);
 
     // The value as a read gives it back after a write of the raw value.
-    static std::string AsRead(std::string_view rawValue);
-    // The length of what a read gives back before the cut: more than kMaxValueRead means the value
-    // comes back cut.
-    static std::size_t ReadLength(std::string_view rawValue);
+    static std::string_view Unwrapped(std::string_view rawValue);
 
 private:
     std::string bytes_;

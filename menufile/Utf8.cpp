@@ -37,7 +37,9 @@ void Append(std::wstring& text, char32_t code) {
 
 } // namespace
 
-std::wstring Decode(std::string_view bytes) {
+std::wstring Decode(std::string_view bytes, std::size_t* firstBroken) {
+    if (firstBroken)
+        *firstBroken = std::wstring::npos;
     std::wstring text;
     text.reserve(bytes.size());
     std::size_t i = 0;
@@ -68,6 +70,8 @@ std::wstring Decode(std::string_view bytes) {
             code = (code << 6) | (next & 0x3F);
         }
         if (length == 0 || taken != length) {
+            if (firstBroken && *firstBroken == std::wstring::npos)
+                *firstBroken = text.size();
             Append(text, kReplacement);
             i += taken;
             continue;

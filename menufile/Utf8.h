@@ -5,8 +5,9 @@
 
 namespace utf8 {
 
-// Malformed bytes each become U+FFFD.
-std::wstring Decode(std::string_view bytes);
+// Malformed bytes each become U+FFFD. `firstBroken`, when given, gets the index in the text of the first
+// such U+FFFD, or npos when the bytes were whole.
+std::wstring Decode(std::string_view bytes, std::size_t* firstBroken = nullptr);
 
 // Throws UnencodableText at an unpaired surrogate.
 std::string Encode(std::wstring_view text);

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Renders the installer's menu window on a sample disc with a Hebrew menu to PNG pictures, headless:
-#   tools/screenshot-runtime.sh [output-folder] [build-folder]
-# Writes runtime-menu.png (the window as it opens) and runtime-menu-hover.png (the mouse on the first
-# slot button: its description in the bar, its face yellow). Needs the Windows build of installer.exe,
+# Renders the installer's menu window on a sample disc to PNG pictures, headless:
+#   tools/screenshot-runtime.sh [output-folder] [build-folder] [hebrew|russian|scripts]
+# Writes runtime-menu<suffix>.png (the window as it opens) and runtime-menu<suffix>-hover.png (the mouse
+# on the first slot button: its description in the bar, its face yellow); the suffix is empty for the
+# Hebrew menu (a windows-1255 file, as the maker has always written it), "-russian" for a Russian one and
+# "-scripts" for one slot per script (Greek, Arabic, Chinese, an emoji, Hebrew with Russian); those two are
+# UTF-16 files, as the maker writes text the code page lacks. Needs the Windows build of installer.exe,
 # Wine, Xvfb, xdotool, iconv and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +13,7 @@ root=$PWD
 
 out=${1:-build/screenshots}
 build=${2:-build/windows}
+sample=${3:-hebrew}
 installer=$build/runtime/installer.exe
 if [ ! -f "$installer" ]; then
     echo "screenshot-runtime: $installer is missing; build it first: cmake --build $build --target installer" >&2
@@ -18,31 +22,48 @@ fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
+# The title, then caption and description of each of the four slots.
+case $sample in
+hebrew)
+    suffix=""
+    texts=("תקליטור ההתקנה" "התקנת התוכנה" "מתקין את התוכנה במחשב זה" "קרא אותי" "הערות לגרסה זו"
+        "רכיבי מערכת" "רכיבים שהתוכנה צריכה" "אתר הבית" "פותח את אתר הבית בדפדפן")
+    ;;
+russian)
+    suffix="-russian"
+    texts=("Установочный диск" "Установить программу" "Устанавливает программу на этот компьютер"
+        "Прочтите меня" "Заметки к этой версии" "Системные компоненты" "Компоненты, нужные программе"
+        "Домашняя страница" "Открывает домашнюю страницу в браузере")
+    ;;
+scripts)
+    suffix="-scripts"
+    texts=("Ελληνικά · العربية · 安装 😀" "Εγκατάσταση" "Εγκαθιστά το πρόγραμμα" "تثبيت البرنامج"
+        "يثبت البرنامج على هذا الحاسوب" "安装程序 😀" "在这台电脑上安装程序" "שלום мир" "עברית и русский")
+    ;;
+*)
+    echo "screenshot-runtime: unknown sample $sample (hebrew, russian or scripts)" >&2
+    exit 1
+    ;;
+esac
+
 source tools/headless-display.sh
 
-# The sample disc: the menu file as windows-1255 bytes with CR LF line ends, a logo, the Exit pictures
-# and one file per slot.
+# The sample disc: the menu file with CR LF line ends, a logo, the Exit pictures and one file per slot.
 disc=$work/disc
 mkdir -p "$disc/InstDemo" "$disc/Inst01" "$disc/Inst02" "$disc/Inst03" "$disc/Inst04"
 cp -r resources/disc/Wiz "$disc/"
 cp "$installer" "$disc/installer.exe"
 for n in 1 2 3 4; do echo "slot $n" >"$disc/Inst0$n/readme.txt"; done
-{
+menu() {
     echo "[Title]"
-    echo "Caption=תקליטור ההתקנה"
+    echo "Caption=${texts[0]}"
     echo "[Options]"
     echo 'DemoFileName=C:\Art\Logo.bmp'
     echo "[ButtonsCaption]"
-    echo "Button1Caption=התקנת התוכנה"
-    echo "Button2Caption=קרא אותי"
-    echo "Button3Caption=רכיבי מערכת"
-    echo "Button4Caption=אתר הבית"
+    for n in 1 2 3 4; do echo "Button${n}Caption=${texts[$((2 * n - 1))]}"; done
     for n in 5 6 7 8; do echo "Button${n}Caption="; done
     echo "[ButtonsDescription]"
-    echo "Button1Description=מתקין את התוכנה במחשב זה"
-    echo "Button2Description=הערות לגרסה זו"
-    echo "Button3Description=רכיבים שהתוכנה צריכה"
-    echo "Button4Description=פותח את אתר הבית בדפדפן"
+    for n in 1 2 3 4; do echo "Button${n}Description=${texts[$((2 * n))]}"; done
     for n in 5 6 7 8; do echo "Button${n}Description="; done
     echo "[ButtonsAction]"
     for n in 1 2 3 4; do echo "Button${n}Action=Inst0$n\\readme.txt"; done
@@ -50,7 +71,12 @@ for n in 1 2 3 4; do echo "slot $n" >"$disc/Inst0$n/readme.txt"; done
     echo "[ButtonsVisible]"
     for n in 1 2 3 4; do echo "Button${n}Visible=True"; done
     for n in 5 6 7 8; do echo "Button${n}Visible=False"; done
-} | sed 's/$/\r/' | iconv -f UTF-8 -t CP1255 >"$disc/InstAP.Lum"
+}
+if [ "$sample" = hebrew ]; then
+    menu | sed 's/$/\r/' | iconv -f UTF-8 -t CP1255 >"$disc/InstAP.Lum"
+else
+    { printf '\xFF\xFE'; menu | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE; } >"$disc/InstAP.Lum"
+fi
 
 # The sample disc's logo, drawn by our picture generator.
 cp resources/sample-disc/InstDemo/Logo.bmp "$disc/InstDemo/Logo.bmp"
@@ -64,12 +90,12 @@ done
 sleep 2
 xdotool mousemove 5 5
 sleep 0.5
-import -window root "$out/runtime-menu.png"
+import -window root "$out/runtime-menu$suffix.png"
 
 # The mouse on the first slot button: the window is maximized in the 1280 x 1024 desktop, so the column
 # is the rightmost 293 pixels and the button spans 36 pixels from 63 below the client area's top, which
 # lies under a caption of about 20 pixels.
 xdotool mousemove $((1280 - 293 / 2)) 100
 sleep 1
-import -window root "$out/runtime-menu-hover.png"
-echo "screenshot-runtime: wrote $out/runtime-menu.png and $out/runtime-menu-hover.png"
+import -window root "$out/runtime-menu$suffix-hover.png"
+echo "screenshot-runtime: wrote $out/runtime-menu$suffix.png and $out/runtime-menu$suffix-hover.png"

@@ -275,7 +275,7 @@ TEST(CatalogAdd, ADescriptionTooLongToComeBackWholeIsRefusedBeforeAnythingIsCopi
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CatalogAddUnsavable,
-    ::testing::Values(UnsavableDescription{"OutsideTheCodePage", L"Viewer \u4E2D", L"cannot store"},
+    ::testing::Values(UnsavableDescription{"LineBreak", L"Viewer\r\nInstall9=x", L"cannot store"},
                       UnsavableDescription{
                           "LongerThanAReadGivesBack", std::wstring(2048, L'd'),
                           L"2048 characters, more than the 2047 the catalog file can give back"}),
@@ -386,10 +386,10 @@ INSTANTIATE_TEST_SUITE_P(
                        [](ProgramFolder& program) {
                            return HoldExclusively(catalog::CatalogFilePath(program.Folder()));
                        }},
-        UnreadableCase{"Utf16Text",
+        UnreadableCase{"Utf16TextWithAnOddByte",
                        [](ProgramFolder& program) {
                            program.WriteCatalog(
-                               Utf16Text(catalogtest::CatalogText(catalogtest::NumberedEntries(2))));
+                               Utf16Text(catalogtest::CatalogText(catalogtest::NumberedEntries(2))) + "x");
                        }},
         // Rewritten, the broken byte would become another character.
         UnreadableCase{"Utf8TextWithABrokenByte",
@@ -537,6 +537,42 @@ TEST(CatalogRemoveEncoding, AUtf8CatalogStaysUtf8WithTextTheAnsiCodePageLacks) {
 
     EXPECT_TRUE(program.CatalogBytes().starts_with("\xEF\xBB\xBF"));
     EXPECT_EQ(program.Entries(), (Entries{{L"\u4E2D", L"", L""}}));
+}
+
+TEST(CatalogEncoding, TheSameCatalogReadsTheSameInEveryForm) {
+    ProgramFolder program;
+    const std::string text = catalogtest::CatalogText(catalogtest::NumberedEntries(2));
+    for (const std::string& bytes : {Utf16Text(text), "\xEF\xBB\xBF" + text}) {
+        program.WriteCatalog(bytes);
+        EXPECT_EQ(program.Entries(), catalogtest::NumberedEntries(2));
+    }
+}
+
+// An entry in any script turns the file into UTF-16; once no such entry is left it is windows-1255 again,
+// byte for byte as before.
+TEST(CatalogEncoding, AnEntryTheCodePageLacksMakesTheFileUtf16UntilItIsRemoved) {
+    ProgramFolder program;
+    program.WriteCatalog(catalogtest::NumberedEntries(1));
+    const std::string ansi = program.CatalogBytes();
+    const std::wstring russian = L"\u0423\u0441\u0442\u0430\u043D\u043E\u0432\u043A\u0430";
+    const std::wstring description = L"\u5B89\u88C5 \U0001F600";
+    program.MakeFile(L"\u0423\u0441\u0442\\setup.exe", "MZ");
+
+    ASSERT_TRUE(catalog::AddInstall(program.Folder(),
+                                    {program.Path(L"\u0423\u0441\u0442\\setup.exe"), russian, description}));
+    EXPECT_TRUE(program.CatalogBytes().starts_with("\xFF\xFE"));
+    EXPECT_EQ(program.Entries(),
+              (Entries{catalogtest::Numbered(0), {russian, description, russian + L"\\setup.exe"}}));
+    EXPECT_TRUE(program.Exists(L"Installs\\" + russian + L"\\setup.exe"));
+
+    ASSERT_TRUE(catalog::RemoveEntries(program.Folder(), CheckedRows(2, {0})));
+    EXPECT_EQ(program.Entries(), (Entries{{russian, description, russian + L"\\setup.exe"}}));
+    EXPECT_TRUE(program.CatalogBytes().starts_with("\xFF\xFE"));
+
+    ASSERT_TRUE(catalog::AddInstall(program.Folder(), {program.MakePack(), L"Setup0", L"Install number 0"}));
+    ASSERT_TRUE(catalog::RemoveEntries(program.Folder(), CheckedRows(2, {0})));
+    EXPECT_EQ(program.CatalogBytes(), ansi);
+    EXPECT_FALSE(program.Exists(L"Installs\\TempDetails.ini"));
 }
 
 // Row and entry numbers go well past what 8 bits hold.

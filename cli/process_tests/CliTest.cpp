@@ -162,8 +162,8 @@ TEST_F(CliTest, NewRefusesAnExistingMenuFileAndAFolderItCannotMake) {
     Write(L"Plain", "a file");
     ExpectFailure(Cli({L"new", L"Plain"}), L"Cannot make the folder " + Full(L"Plain"));
     EXPECT_EQ(ReadBytes(Path(L"Plain")), "a file");
-    ExpectFailure(Cli({L"new", L"Hanzi", L"--title", L"\u4E2D"}), L"title holds the character");
-    EXPECT_FALSE(fs::exists(Path(L"Hanzi"))) << "a refused title makes no folder";
+    ExpectFailure(Cli({L"new", L"Lines", L"--title", L"two\nlines"}), L"title holds a line break");
+    EXPECT_FALSE(fs::exists(Path(L"Lines"))) << "a refused title makes no folder";
 }
 
 TEST_F(CliTest, SetWritesEveryKeyAsSaveDoesAndShowPrintsThemBack) {
@@ -210,11 +210,22 @@ TEST_F(CliTest, SetWritesEveryKeyAsSaveDoesAndShowPrintsThemBack) {
 TEST_F(CliTest, ARefusedValueChangesNothing) {
     NewProject(L"Demo", {L"--title", L"Kept"});
     const std::string menu = ReadBytes(Path(L"Demo\\InstAP.Lum"));
-    ExpectFailure(Cli({L"set", L"Demo", L"title=Changed", L"slot3.caption=Chinese \u4E2D"}),
-                  L"The caption of slot 3 holds the character");
+    ExpectFailure(Cli({L"set", L"Demo", L"title=Changed", L"slot3.caption=one\rtwo"}),
+                  L"The caption of slot 3 holds a line break");
     ExpectFailure(Cli({L"set", L"Demo", L"slot1.caption=Changed", L"slot2.description=two\nlines"}),
                   L"description of slot 2 holds a line break");
     EXPECT_EQ(ReadBytes(Path(L"Demo\\InstAP.Lum")), menu);
+}
+
+// Text the code page lacks makes the menu file UTF-16, which show reads as the maker does.
+TEST_F(CliTest, TextInAnyScriptIsSavedAsUtf16AndShownBack) {
+    const std::wstring title = L"\u5B89\u88C5 \u0423\u0441\u0442 \U0001F600";
+    NewProject(L"Hanzi", {L"--title", title});
+    EXPECT_TRUE(ReadBytes(Path(L"Hanzi\\InstAP.Lum")).starts_with("\xFF\xFE"));
+    const CliResult shown = Cli({L"show", L"Hanzi"});
+    EXPECT_EQ(shown.exitCode, 0u) << shown.ErrorText();
+    ASSERT_FALSE(shown.OutLines().empty());
+    EXPECT_EQ(shown.OutLines().front(), L"title=" + title);
 }
 
 TEST_F(CliTest, AMissingProjectIsNamedAndNothingIsMade) {

@@ -272,7 +272,7 @@ TEST_F(BuildTest, AFolderThatCannotBeEnteredStopsTheBuildAtTheCheck) {
 }
 
 TEST_F(BuildTest, TextTheMenuFileCannotHoldStopsTheBuildBeforeTheLogOpens) {
-    FillSlot(1, L"Setup", L"\u4E2D", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    FillSlot(1, L"Setup", L"\xD83D", folder.PathOf(L"Sources\\App\\setup.exe"), true); // half of a pair
     Build();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].text.find(L"description of slot 1"), std::wstring::npos);

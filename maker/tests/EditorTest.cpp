@@ -385,7 +385,7 @@ TEST_P(CloseTest, YesSavesAndThenEnds) {
 
 TEST_P(CloseTest, YesWhoseSaveFailsKeepsTheEditorOpen) {
     NewProject(L"Demo");
-    Editor().SlotCaptionEdit(2).SetText(L"\u4E2D");
+    Editor().SlotCaptionEdit(2).SetText(L"\xD83D"); // half of a pair, which no file holds
     dialogs.messageAnswers = {IDYES};
     EXPECT_FALSE(pointer::PumpUntil(
         [&] {
@@ -397,7 +397,7 @@ TEST_P(CloseTest, YesWhoseSaveFailsKeepsTheEditorOpen) {
         std::chrono::milliseconds(1500)));
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_NE(dialogs.messages[1].text.find(L"caption of slot 2"), std::wstring::npos);
-    EXPECT_EQ(Editor().SlotCaptionEdit(2).Text(), L"\u4E2D");
+    EXPECT_EQ(Editor().SlotCaptionEdit(2).Text(), L"\xD83D");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, CloseTest, ::testing::ValuesIn(kCloseWays),

@@ -96,7 +96,7 @@ TEST_F(PreviewTest, AnUnsavedProjectIsSavedAndBuiltOnlyWhenTheUserAgrees) {
 
 TEST_F(PreviewTest, TextTheMenuFileCannotHoldGivesOneMessageAndNoPreview) {
     NewProject(L"Demo");
-    Editor().TitleEdit().SetText(L"\u4E2D");
+    Editor().TitleEdit().SetText(L"\xD83D"); // half of a pair
     dialogs.messageAnswers = {IDYES};
     EXPECT_FALSE(Preview().shown);
     ASSERT_EQ(dialogs.messages.size(), 2u) << "the question, then one message";

@@ -338,15 +338,19 @@ TEST_F(ProjectTest, AProjectFolderThatCannotBeMadeGivesTheErrorBoxWithoutADirect
     EXPECT_TRUE(Program().LogForm.Button1().Enabled());
 }
 
+// Half of a character pair is text no file form holds.
 TEST_F(ProjectTest, TextTheMenuFileCannotHoldIsNamedAndNothingIsWritten) {
     NewProject(L"Demo");
-    Editor().SlotCaptionEdit(3).SetText(L"Viewer \u4E2D");
+    const std::wstring broken = L"Viewer \xD83D";
+    Editor().SlotCaptionEdit(3).SetText(broken);
     Save();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].text.find(L"caption of slot 3"), std::wstring::npos);
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        L"The caption of slot 3 holds the unpaired surrogate U+D83D, which the menu file cannot store.");
     EXPECT_FALSE(Exists(L"Demo"));
     EXPECT_FALSE(IsWindowVisible(Program().LogForm.Handle()));
-    EXPECT_EQ(Editor().SlotCaptionEdit(3).Text(), L"Viewer \u4E2D");
+    EXPECT_EQ(Editor().SlotCaptionEdit(3).Text(), broken);
 }
 
 // Open either opens the project or leaves the editor exactly as it was, with the message.
@@ -374,6 +378,37 @@ TEST_F(ProjectTest, AMenuFileThatCannotBeReadLeavesTheEditorAsItWas) {
         }
     }
     CloseHandle(locked);
+}
+
+// A file whose first bytes promise Unicode but whose text is broken is named with its line, and the
+// editor stays as it was; a whole one opens.
+TEST_F(ProjectTest, OpenOfAUtf16MenuFileReadsItAndOfABrokenOneNamesTheLine) {
+    // UTF-16 little-endian bytes of ASCII text.
+    const auto utf16 = [](const std::string& ascii) {
+        std::string bytes;
+        for (const char c : ascii) {
+            bytes += c;
+            bytes += '\0';
+        }
+        return bytes;
+    };
+    folder.WriteFile(L"Whole\\InstAP.Lum",
+                     "\xFF\xFE" + utf16("[Title]\r\nCaption=") + "\x16\x04" + utf16("\r\n"));
+    OpenProject(folder.PathOf(L"Whole\\InstAP.Lum"));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Editor().ProjectName, L"Whole");
+    EXPECT_EQ(Editor().TitleEdit().Text(), L"\u0416");
+
+    folder.WriteFile(L"Broken\\InstAP.Lum",
+                     "\xFF\xFE" + utf16("[Title]\r\nCaption=Broken\r\n[ButtonsCaption]\r\nButton1Caption=") +
+                         std::string("\x00\xDC", 2));
+    OpenProject(folder.PathOf(L"Broken\\InstAP.Lum"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              L"Unable to read " + folder.PathOf(L"Broken\\InstAP.Lum") +
+                  L": line 4 is not UTF-16 text, as the file's first bytes say it is.");
+    EXPECT_EQ(Editor().ProjectName, L"Whole");
+    EXPECT_EQ(Editor().TitleEdit().Text(), L"\u0416");
 }
 
 // Open would give such a value back cut, and the Save after it would store the cut.

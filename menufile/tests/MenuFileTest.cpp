@@ -337,17 +337,13 @@ TEST_P(UnsavableValue, IsFoundByTheCheckBeforeAnyWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Table, UnsavableValue,
     ::testing::Values(
-        UnsavableCase{"title", [](Menu& m) { m.title = L"\x4E2D"; }, L"title"},
-        UnsavableCase{"logo", [](Menu& m) { m.logoPath = L"C:\\\x00C0.bmp"; }, L"logo path"},
-        UnsavableCase{"caption", [](Menu& m) { m.slots[2].caption = L"a\x4E2D"; }, L"caption of slot 3"},
-        UnsavableCase{"description_last_slot", [](Menu& m) { m.slots[7].description = L"\x0416"; },
-                      L"description of slot 8"},
+        UnsavableCase{"title_nul", [](Menu& m) { m.title = std::wstring(L"a\0b", 3); }, L"title"},
+        UnsavableCase{"caption_unpaired_surrogate", [](Menu& m) { m.slots[2].caption = L"a\xD800"; },
+                      L"caption of slot 3"},
         UnsavableCase{"description_line_break",
                       [](Menu& m) { m.slots[4].description = L"one\r\nButton5Visible=True"; },
                       L"description of slot 5"},
-        UnsavableCase{"action_file_name", [](Menu& m) { m.slots[1].actionPath = L"C:\\\x4E2D.exe"; },
-                      L"action file of slot 2"},
-        UnsavableCase{"action_folder_only", [](Menu& m) { m.slots[1].actionPath = L"C:\\\x4E2D\\a.exe"; },
+        UnsavableCase{"action_file_line_feed", [](Menu& m) { m.slots[1].actionPath = L"C:\\a\n.exe"; },
                       L"action file of slot 2"},
         // Longer than a read gives back: the next Open would cut it, and the Save after that store the cut.
         UnsavableCase{"title_too_long", [](Menu& m) { m.title = std::wstring(2048, L't'); }, L"title"},
@@ -406,14 +402,102 @@ TEST_F(MenuFileTest, MissingProjectFolderGivesUnableToWrite) {
     EXPECT_FALSE(fs::exists(folder.Path() / "Demo"));
 }
 
-TEST_F(MenuFileTest, Utf16MenuFileIsRefusedByBothReadersAndTheWriter) {
-    const std::string original = std::string("\xFF\xFE[\0T\0]\0", 8);
-    WriteBytes(file, original);
-    EXPECT_THROW(ReadRuntimeMenu(file), Failure);
-    EXPECT_THROW(ReadMakerMenu(file), Failure);
-    EXPECT_THROW(WriteMenuFile(file, UtilitiesDisc()), Failure);
-    EXPECT_EQ(ReadBytes(file), original);
+// The saved file of the Utilities Disc in each form a reader takes.
+struct SavedForm {
+    const char* name;
+    std::string bytes;
+    std::string saved; // after a save of the same menu
+};
+
+void PrintTo(const SavedForm& c, std::ostream* out) {
+    *out << c.name;
 }
+
+std::string Utf16File(const std::string& ascii) {
+    return "\xFF\xFE" + Utf16Ascii(ascii);
+}
+
+class MenuFileForm : public MenuFileTest, public ::testing::WithParamInterface<SavedForm> {};
+
+TEST_P(MenuFileForm, ReadsAsTheWindows1255FileOnBothSidesAndSavesAsIt) {
+    const std::wstring windows1255File = folder / "ansi.Lum";
+    WriteBytes(windows1255File, kUtilitiesDiscFile);
+    WriteBytes(file, GetParam().bytes);
+    EXPECT_EQ(ReadRuntimeMenu(file), ReadRuntimeMenu(windows1255File));
+    EXPECT_EQ(ReadMakerMenu(file), ReadMakerMenu(windows1255File));
+    WriteMenuFile(file, UtilitiesDisc());
+    EXPECT_EQ(ReadBytes(file), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuFileForm,
+    // UTF-16 holding nothing the code page lacks gives the bytes every older reader takes.
+    ::testing::Values(SavedForm{"utf16", Utf16File(kUtilitiesDiscFile), kUtilitiesDiscFile},
+                      SavedForm{"utf8", "\xEF\xBB\xBF" + kUtilitiesDiscFile,
+                                "\xEF\xBB\xBF" + kUtilitiesDiscFile}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every script, through the writer and both readers; what the code page holds keeps today's bytes.
+struct Language {
+    const char* name;
+    std::wstring text;
+    bool windows1255;
+};
+
+void PrintTo(const Language& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<Language> Languages() {
+    return {
+        {"french",
+         L"Caf\x00E9 cr\x00E8me \x00E0 l'\x00E9"
+         L"cole",
+         false},
+        {"german",
+         L"M\x00FCller Stra\x00DF"
+         L"e \x00C4rger",
+         false},
+        {"russian", L"\x0423\x0441\x0442\x0430\x043D\x043E\x0432\x043A\x0430", false},
+        {"greek", L"\x0395\x03BB\x03BB\x03B7\x03BD\x03B9\x03BA\x03AC", false},
+        {"arabic", L"\x0627\x0644\x0639\x0631\x0628\x064A\x0629", false},
+        {"chinese", L"\x5B89\x88C5", false},
+        {"emoji", L"Go " + Emoji() + L"!", false},
+        {"hebrew_and_russian", L"\x05E9\x05DC\x05D5\x05DD \x041C\x0438\x0440", false},
+        {"hebrew", L"\x05D4\x05EA\x05E7\x05E0\x05D4 \x20AA", true},
+    };
+}
+
+class LanguageTest : public MenuFileTest, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(LanguageTest, IsSavedAndReadBackOnBothSides) {
+    const std::wstring& text = GetParam().text;
+    Menu menu = UtilitiesDisc();
+    menu.title = text;
+    menu.logoPath = L"C:\\Users\\" + text + L"\\Logo.bmp";
+    menu.slots[0].caption = text;
+    menu.slots[1].description = text;
+    menu.slots[7].actionPath = L"C:\\" + text + L"\\" + text + L".exe";
+    WriteMenuFile(file, menu);
+
+    const std::string bytes = ReadBytes(file);
+    EXPECT_EQ(bytes.starts_with("\xFF\xFE"), !GetParam().windows1255);
+    const std::optional<Menu> maker = ReadMakerMenu(file);
+    ASSERT_TRUE(maker);
+    EXPECT_TRUE(maker->title == text && maker->logoPath == menu.logoPath);
+    EXPECT_TRUE(maker->slots[0].caption == text && maker->slots[1].description == text);
+    EXPECT_TRUE(maker->slots[7].actionPath == menu.slots[7].actionPath);
+    const Menu disc = ReadRuntimeMenu(file);
+    EXPECT_TRUE(disc.title == text && disc.slots[0].caption == text && disc.slots[1].description == text);
+    EXPECT_TRUE(disc.slots[7].actionOnDisc == L"Inst08\\" + text + L".exe");
+
+    // A second save of what was read changes no byte.
+    WriteMenuFile(file, *maker);
+    EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LanguageTest, ::testing::ValuesIn(Languages()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuFileTest, Utf8MarkedMenuFileKeepsItsMarkAndTakesAnyText) {
     WriteBytes(file, "\xEF\xBB\xBF[Title]\r\nCaption=\xD7\x90\r\n");

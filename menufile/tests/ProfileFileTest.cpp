@@ -198,7 +198,8 @@ TEST_P(RefusedValueTest, IsReportedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedValueTest,
-                         ::testing::Values(RefusedValue{"outside_code_page", L"a\x4E2D"},
+                         ::testing::Values(RefusedValue{"unpaired_surrogate", L"a\xD800"
+                                                                              L"b"},
                                            RefusedValue{"line_feed", L"a\nSec2=x"},
                                            RefusedValue{"carriage_return", L"a\r"},
                                            RefusedValue{"nul", std::wstring(L"a\0b", 3)}),
@@ -237,6 +238,13 @@ TEST_P(ValueLengthTest, IsRefusedOnlyWhenAReadWouldCutIt) {
 
 const std::wstring kAlef = L"\x05D0";
 
+std::wstring Repeated(const std::wstring& text, std::size_t times) {
+    std::wstring all;
+    for (std::size_t i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ValueLengthTest,
     ::testing::Values(
@@ -250,7 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"ansi_2048_in_quotes", false, L"'" + std::wstring(2048, L'a') + L"'", true},
         // UTF-8 counts bytes: a Hebrew letter takes two.
         LengthCase{"utf8_hebrew_1023", true, std::wstring(1023, kAlef[0]), false},
-        LengthCase{"utf8_hebrew_1024", true, std::wstring(1024, kAlef[0]), true}),
+        LengthCase{"utf8_hebrew_1024", true, std::wstring(1024, kAlef[0]), true},
+        // Text the code page lacks makes the file UTF-16, which counts UTF-16 units: an emoji takes two.
+        LengthCase{"utf16_cyrillic_2047", false, std::wstring(2047, L'\x0416'), false},
+        LengthCase{"utf16_cyrillic_2048", false, std::wstring(2048, L'\x0416'), true},
+        LengthCase{"utf16_emoji_1023_and_a_letter", false, Repeated(Emoji(), 1023) + L"a", false},
+        LengthCase{"utf16_emoji_1024", false, Repeated(Emoji(), 1024), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileFileTest, AnOverlongValueSaysHowLongItIsAndWhatFits) {
@@ -301,23 +314,6 @@ TEST_F(ProfileFileTest, StaleTemporaryFileIsReplacedAndGone) {
     profile::WriteProfileStrings(file, entries);
     EXPECT_EQ(ReadBytes(file), "[Sec]\r\nKey=v\r\n");
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"menu.ini"});
-}
-
-TEST_F(ProfileFileTest, Utf16TextIsRefusedWithAClearMessage) {
-    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
-        const std::string original = mark + std::string("[\0S\0]\0", 6);
-        WriteBytes(file, original);
-        try {
-            ProfileFile::Load(file);
-            FAIL() << "UTF-16 text was read as single-byte text";
-        } catch (const Failure& failure) {
-            EXPECT_NE(failure.Text().find(file), std::wstring::npos);
-            EXPECT_NE(failure.Text().find(L"UTF-16"), std::wstring::npos);
-        }
-        const std::vector<ProfileEntry> entries = {{L"S", L"Key", L"v"}};
-        EXPECT_THROW(profile::WriteProfileStrings(file, entries), Failure);
-        EXPECT_EQ(ReadBytes(file), original);
-    }
 }
 
 TEST_F(ProfileFileTest, Utf8MarkedFileIsReadAndWrittenAsUtf8) {

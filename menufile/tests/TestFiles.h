@@ -78,6 +78,24 @@ inline void MakeReadOnly(const std::wstring& file) {
                     fs::perm_options::remove);
 }
 
+// U+1F600 as the platform's wide strings hold it: a UTF-16 pair on Windows, one unit elsewhere.
+inline std::wstring Emoji() {
+    if constexpr (sizeof(wchar_t) == 2)
+        return L"\xD83D\xDE00";
+    else
+        return std::wstring(1, static_cast<wchar_t>(0x1F600));
+}
+
+// UTF-16 little-endian bytes of ASCII test text.
+inline std::string Utf16Ascii(std::string_view ascii) {
+    std::string bytes;
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 // Widens ASCII test text.
 inline std::wstring Wide(const std::string& ascii) {
     return std::wstring(ascii.begin(), ascii.end());

@@ -1,16 +1,12 @@
 #include "menufile/Utf8.h"
 #include "menufile/UnencodableText.h"
+#include "menufile/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::wstring Emoji() {
-    if constexpr (sizeof(wchar_t) == 2)
-        return L"\xD83D\xDE00";
-    else
-        return std::wstring(1, static_cast<wchar_t>(0x1F600));
-}
+using testfiles::Emoji;
 
 TEST(Utf8, RoundTripsHebrewLatinAndOutsideTheBasicPlane) {
     const std::wstring text = L"A\x00E9\x05D0\x20AA" + Emoji();
@@ -32,7 +28,15 @@ void PrintTo(const MalformedCase& c, std::ostream* out) {
 class Utf8Malformed : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(Utf8Malformed, BecomesReplacementCharacters) {
-    EXPECT_EQ(utf8::Decode(GetParam().bytes), GetParam().text);
+    std::size_t firstBroken = 0;
+    EXPECT_EQ(utf8::Decode(GetParam().bytes, &firstBroken), GetParam().text);
+    EXPECT_EQ(firstBroken, GetParam().text.find(L'\xFFFD'));
+}
+
+TEST(Utf8, WholeTextHasNoBrokenPlace) {
+    std::size_t firstBroken = 0;
+    EXPECT_EQ(utf8::Decode("a\xEF\xBF\xBD", &firstBroken), L"a\xFFFD");
+    EXPECT_EQ(firstBroken, std::wstring::npos) << "a U+FFFD in the file is text, not a broken place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Utf8Malformed,

@@ -5,6 +5,7 @@
 #include "ui/tests/Capture.h"
 #include "ui/tests/Pointer.h"
 #include "ui/tests/Printers.h"
+#include "ui/tests/RecordingStarter.h"
 #include "ui/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using fixture::MenuText;
 
-class RecordingStarter : public ui::ShellStarter {
-public:
-    std::vector<ui::ShellRequest> requests;
-
-protected:
-    void Submit(const ui::ShellRequest& request) override { requests.push_back(request); }
-};
+using testwindow::RecordingStarter;
 
 // Hebrew in windows-1255: "shalom" (shin, lamed, vav, final mem) and what it reads as.
 const std::string kShalomBytes = "\xF9\xEC\xE5\xED";
@@ -273,6 +268,35 @@ TEST_F(MainFormTest, AMissingMenuFileLeavesOnlyExitAndNoMessage) {
     EXPECT_EQ(marks.hover, 0);
 }
 
+// UTF-16 little-endian bytes, with the mark, of the menu's UTF-8 text.
+std::string Utf16Menu(const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+// A UTF-16 menu shows; one whose bytes are broken shows what can be read, the broken places as U+FFFD,
+// with no message.
+TEST_F(MainFormTest, AUtf16MenuShowsEvenWithBrokenBytes) {
+    // An unpaired surrogate in slot 1's caption, an odd last byte after slot 2's.
+    const std::wstring menu = L"[Title]\r\nCaption=\u0423\u0441\u0442 \xD83D\xDE00\r\n[ButtonsVisible]\r\n"
+                              L"Button1Visible=True\r\nButton2Visible=True\r\n[ButtonsCaption]\r\n"
+                              L"Button1Caption=a\xD800"
+                              L"b\r\nButton2Caption=c";
+    folder_.WriteMenu(Utf16Menu(menu) + "\x41");
+    TMainForm& form = Open();
+    EXPECT_TRUE(dialogs_.messages.empty());
+    EXPECT_EQ(form.TitleLabel().Caption(), L"\u0423\u0441\u0442 \xD83D\xDE00");
+    EXPECT_EQ(form.SlotButton(1).Caption(), L"a\xFFFD"
+                                            L"b");
+    EXPECT_TRUE(form.SlotButton(1).Visible());
+    EXPECT_TRUE(form.SlotButton(2).Visible());
+    EXPECT_EQ(form.SlotButton(2).Caption(), L"c\xFFFD");
+}
+
 TEST_F(MainFormTest, TheLogoIsCentredOnWhiteFromTheFileNamePartOfItsPath) {
     folder_.WriteMenu(MenuText({"[Options]", "DemoFileName=D:\\Somewhere\\Else\\Logo.BMP"}));
     folder_.WriteBitmap(L"InstDemo\\Logo.BMP", 40, 30, [](int, int) { return kLogoColour; });
@@ -289,6 +313,53 @@ TEST_F(MainFormTest, TheLogoIsCentredOnWhiteFromTheFileNamePartOfItsPath) {
     EXPECT_EQ(logo.At(0, 0), RGB(255, 255, 255));
     EXPECT_EQ(logo.At(logo.width - 1, logo.height - 1), RGB(255, 255, 255));
 }
+
+// --- Every script -----------------------------------------------------------------------------------
+
+// Two texts of one script with the same number of characters, all different: drawn with real glyphs they
+// differ, drawn as the boxes of missing glyphs they are alike, and like text that has no glyph anywhere.
+// Chinese is not among them: under Wine no font fallback reaches a CJK font, even with one installed.
+struct Script {
+    const char* name;
+    std::wstring one;
+    std::wstring other;
+};
+
+void PrintTo(const Script& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class MainFormScriptTest : public MainFormTest, public ::testing::WithParamInterface<Script> {};
+
+TEST_P(MainFormScriptTest, TitleAndButtonsDrawTheirOwnGlyphs) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    const Script& script = GetParam();
+    // Private-use characters, which no font gives a glyph.
+    const std::wstring missing(script.one.size(), L'\uE000');
+    for (ui::Control* control :
+         {static_cast<ui::Control*>(&form.TitleLabel()), static_cast<ui::Control*>(&form.SlotButton(1))}) {
+        SCOPED_TRACE(control->Name());
+        const auto drawn = [&](const std::wstring& text) {
+            control->SetCaption(text);
+            UpdateWindow(control->Handle());
+            return capture::ClientOf(control->Handle()).pixels;
+        };
+        const auto one = drawn(script.one);
+        EXPECT_NE(one, drawn(script.other)) << "boxes instead of glyphs";
+        EXPECT_NE(one, drawn(missing)) << "boxes instead of glyphs";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainFormScriptTest,
+    ::testing::Values(Script{"Hebrew", L"\u05E9\u05DC\u05D5\u05DD", L"\u05D0\u05D1\u05D2\u05D3"},
+                      Script{"Latin", L"Caf\u00E9", L"M\u00FC\u00DFe"},
+                      Script{"Greek", L"\u0395\u03BB\u03BB\u03AC", L"\u0391\u03B2\u03B3\u03B4"},
+                      Script{"Cyrillic", L"\u041C\u0438\u0440\u044B", L"\u0414\u0430\u0436\u0435"},
+                      Script{"Arabic", L"\u0633\u0644\u0627\u0645", L"\u0643\u062A\u0627\u0628"},
+                      Script{"Emoji", L"\U0001F600", L"\U0001F60E"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Failures while the window opens ---------------------------------------------------------------
 

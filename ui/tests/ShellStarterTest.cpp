@@ -1,4 +1,5 @@
 #include "ui/ShellStarter.h"
+#include "ui/tests/RecordingStarter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingStarter : public ui::ShellStarter {
-public:
-    std::vector<ui::ShellRequest> requests;
-
-protected:
-    void Submit(const ui::ShellRequest& request) override { requests.push_back(request); }
-};
+using testwindow::RecordingStarter;
 
 // A folder with one file and one subfolder, gone with the test.
 class ShellStarterTest : public ::testing::Test {

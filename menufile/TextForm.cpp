@@ -1,0 +1,67 @@
+#include "menufile/TextForm.h"
+
+#include "menufile/Failure.h"
+#include "menufile/Utf16.h"
+#include "menufile/Utf8.h"
+#include "menufile/Windows1255.h"
+
+namespace textform {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+
+// The line `position` of the text lies on, counted from 1 with every line end the profile rules know.
+std::size_t LineOf(std::wstring_view text, std::size_t position) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < position && i < text.size(); ++i) {
+        if (text[i] == L'\n' || (text[i] == L'\r' && (i + 1 >= text.size() || text[i + 1] != L'\n')))
+            ++line;
+    }
+    return line;
+}
+
+FileText Checked(Form form, std::wstring text, std::size_t firstBroken, BrokenText broken,
+                 const std::wstring& file, std::wstring_view what) {
+    if (firstBroken != std::wstring::npos && broken == BrokenText::Refuse)
+        throw Failure(L"Unable to read " + file + L": line " + std::to_wstring(LineOf(text, firstBroken)) +
+                      L" is not " + std::wstring(what) + L" text, as the file's first bytes say it is");
+    return {form, std::move(text)};
+}
+
+} // namespace
+
+FileText Decode(std::string_view bytes, BrokenText broken, const std::wstring& file) {
+    std::size_t firstBroken = std::wstring::npos;
+    if (bytes.starts_with(kUtf8Mark)) {
+        std::wstring text = utf8::Decode(bytes.substr(kUtf8Mark.size()), &firstBroken);
+        return Checked(Form::Utf8, std::move(text), firstBroken, broken, file, L"UTF-8");
+    }
+    if (bytes.starts_with(kUtf16LittleMark) || bytes.starts_with(kUtf16BigMark)) {
+        const auto order = bytes.starts_with(kUtf16LittleMark) ? utf16::ByteOrder::LittleEndian
+                                                               : utf16::ByteOrder::BigEndian;
+        std::wstring text = utf16::Decode(bytes.substr(kUtf16LittleMark.size()), order, &firstBroken);
+        return Checked(Form::Utf16, std::move(text), firstBroken, broken, file, L"UTF-16");
+    }
+    return {Form::Windows1255, windows1255::Decode(bytes)};
+}
+
+std::string Encode(std::wstring_view text, Form form) {
+    switch (form) {
+    case Form::Utf8:
+        return std::string(kUtf8Mark) + utf8::Encode(text);
+    case Form::Utf16:
+        return std::string(kUtf16LittleMark) + utf16::EncodeLittleEndian(text);
+    case Form::Windows1255:
+        break;
+    }
+    return windows1255::Encode(text);
+}
+
+Form NarrowestForm(std::wstring_view text) {
+    return windows1255::FindUnencodable(text) == std::wstring_view::npos ? Form::Windows1255 : Form::Utf16;
+}
+
+} // namespace textform
