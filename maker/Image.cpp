@@ -25,7 +25,7 @@ void TTrellisForm::MakeDiscImage1Click(ui::Control&) {
         return;
     }
     lastImageFolder_ = pathtext::FolderPart(request.fileName);
-    const disc::ImageOptions options{.label = {}, .medium = disc::ReadProjectMedium(*project)};
+    const disc::ImageOptions options{.label = {}, .medium = disc::ReadProjectMedium(*project), .created = {}};
     disc::ImageResult result;
     try {
         ProgressShowing showing(program_.ProgressForm, L"Writing the disc image...");
