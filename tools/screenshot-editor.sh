@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Renders the maker's editor over a filled-in Hebrew and Latin project to a PNG picture, headless:
 #   tools/screenshot-editor.sh [output-folder] [build-folder]
-# Writes trellis-editor.png. Needs the Windows build, Wine, Xvfb, xdotool, iconv and ImageMagick.
+# Writes trellis-editor.png, and trellis-image-log.png: the log after Project > Make Disc Image... made the
+# project's disc and its image. Needs the Windows build, Wine, Xvfb, xdotool, iconv and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 out=${1:-build/screenshots}
 build=${2:-build/windows}
-cmake --build "$build" --target editor_shot >/dev/null
+cmake --build "$build" --target editor_shot installer >/dev/null
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
@@ -56,3 +57,26 @@ sleep 0.5
 read -r left top width height <"$work/editor-rect.txt"
 import -window root -crop "${width}x${height}+${left}+${top}" +repage "$out/trellis-editor.png"
 echo "screenshot-editor: wrote $out/trellis-editor.png"
+
+# The same project made into a disc image: the program files beside the maker, the logo and the slots'
+# files where the menu file says they were chosen.
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+cp -r "$build/runtime/installer.exe" "$build/runtime/Autorun.inf" "$build/runtime/Wiz" "$work/"
+drive=$prefix/drive_c
+mkdir -p "$drive/Discs" "$drive/Art" "$drive/Setups/App" "$drive/Setups/Docs" "$drive/Setups/Runtime" "$drive/Setups/Web"
+cp resources/sample-disc/InstDemo/Logo.bmp "$drive/Art/Logo.bmp"
+head -c 300000 /dev/zero >"$drive/Setups/App/setup.exe"
+echo "Notes on this version" >"$drive/Setups/Docs/readme.txt"
+head -c 120000 /dev/zero >"$drive/Setups/Runtime/install.exe"
+echo "<html></html>" >"$drive/Setups/Web/home.html"
+(cd "$work" && "$root/tools/wine-run" --prefix "$prefix" ./editor_shot.exe Demo image >/dev/null 2>&1 &)
+for _ in $(seq 240); do
+    [ -s "$work/log-rect.txt" ] && break
+    sleep 0.5
+done
+sleep 2
+xdotool mousemove 1 1
+sleep 0.5
+read -r left top width height <"$work/log-rect.txt"
+import -window root -crop "${width}x${height}+${left}+${top}" +repage "$out/trellis-image-log.png"
+echo "screenshot-editor: wrote $out/trellis-image-log.png"

@@ -1,6 +1,8 @@
 // Shows the maker's editor over a project, for screenshots: starts as Trellis does in the folder it is
 // in, opens the project named on the command line as the Open command would, and writes the editor's
-// place on the screen to editor-rect.txt beside itself.
+// place on the screen to editor-rect.txt beside itself. "<project> image" then makes the project's disc
+// image as Project > Make Disc Image... does, into C:\Discs\<project>.iso, and writes the log
+// window's place to log-rect.txt.
 #include "maker/Program.h"
 #include "ui/Application.h"
 #include "ui/ApplicationWindow.h"
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,10 +29,24 @@ public:
         request.fileName = file_;
         return true;
     }
+    bool SaveFile(HWND, ui::SaveFileRequest& request) override {
+        request.fileName = L"C:\\Discs\\" + request.fileName;
+        return true;
+    }
 
 private:
     std::wstring file_;
 };
+
+void WritePlace(HWND window, const std::wstring& file) {
+    RECT place{};
+    GetWindowRect(window, &place);
+    if (FILE* out = _wfopen(file.c_str(), L"w")) {
+        std::fprintf(out, "%ld %ld %ld %ld\n", place.left, place.top, place.right - place.left,
+                     place.bottom - place.top);
+        std::fclose(out);
+    }
+}
 
 } // namespace
 
@@ -37,7 +54,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     const std::wstring folder = ui::ProgramFolder();
-    ProjectChooser chooser(folder + commandLine + L"\\InstAP.Lum");
+    const std::wstring_view arguments(commandLine);
+    const std::wstring project(arguments.substr(0, arguments.find(L' ')));
+    const bool image = arguments.ends_with(L" image");
+    ProjectChooser chooser(folder + project + L"\\InstAP.Lum");
     ui::SetDialogsForTesting(&chooser);
     ui::ApplicationWindow application(L"Trellis");
     TrellisProgram program(folder, application.Handle());
@@ -45,13 +65,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     application.Show();
     program.TrellisForm.Show();
     program.TrellisForm.Open1Click(program.TrellisForm);
-
-    RECT place{};
-    GetWindowRect(program.TrellisForm.Handle(), &place);
-    if (FILE* out = _wfopen((folder + L"editor-rect.txt").c_str(), L"w")) {
-        std::fprintf(out, "%ld %ld %ld %ld\n", place.left, place.top, place.right - place.left,
-                     place.bottom - place.top);
-        std::fclose(out);
+    WritePlace(program.TrellisForm.Handle(), folder + L"editor-rect.txt");
+    if (image) {
+        program.TrellisForm.MakeDiscImage1Click(program.TrellisForm);
+        // The editor comes back to the front when the progress window goes; the picture is of the log.
+        SetWindowPos(program.LogForm.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        WritePlace(program.LogForm.Handle(), folder + L"log-rect.txt");
     }
     return application.Run();
 }
