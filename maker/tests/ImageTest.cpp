@@ -130,7 +130,7 @@ TEST_F(ImageTest, ABuildThatLeavesTheDiscIncompleteStopsBeforeTheDialog) {
 }
 
 TEST_F(ImageTest, AValueTheMenuFileCannotHoldStopsBeforeTheBuild) {
-    Editor().TitleEdit().SetText(L"\u4E2D");
+    Editor().TitleEdit().SetText(L"\xD83D"); // half of a pair
     MakeImage(folder.PathOf(L"Demo.iso"));
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(dialogs.saveFileRequests.empty());
