@@ -70,6 +70,7 @@ void TTrellisForm::AskForProjectName(const std::wstring& caption) {
         refused_ = false;
         MarkSaved();
         EnableEditor();
+        FocusTitle();
     } else {
         refused_ = true;
         DisableEditor();
@@ -107,6 +108,7 @@ void TTrellisForm::Open1Click(ui::Control&) {
     }
     MarkSaved();
     EnableEditor();
+    FocusTitle();
 }
 
 bool TTrellisForm::MayReplaceRefusedProject() {

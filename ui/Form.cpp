@@ -373,6 +373,29 @@ bool Form::ClickDialogButton(bool cancel) {
     return false;
 }
 
+bool Form::ClickButtonWithAccessKey(wchar_t key) {
+    auto upper = [](wchar_t letter) {
+        CharUpperBuffW(&letter, 1);
+        return letter;
+    };
+    for (const auto& control : controls_) {
+        auto* button = dynamic_cast<PushButton*>(control.get());
+        if (!button || !button->TakesInput() || !IsWindowVisible(button->Handle())) {
+            continue;
+        }
+        const std::wstring caption = button->Caption();
+        // "&&" is a plain ampersand; the letter after a single one is the key.
+        for (std::size_t at = caption.find(L'&'); at != std::wstring::npos && at + 1 < caption.size();
+             at = caption.find(L'&', at + 2)) {
+            if (caption[at + 1] != L'&' && upper(caption[at + 1]) == upper(key)) {
+                button->Click();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Form::MoveButtonFocus(bool forward) {
     std::vector<std::pair<RECT, HWND>> buttons;
     for (const auto& control : controls_) {
@@ -440,6 +463,12 @@ bool HandleDialogKeys(MSG& message) {
     auto* form = dynamic_cast<Form*>(Control::FromHandle(root));
     if (!form || !form->NavigatesWithKeys()) {
         return false;
+    }
+    // Alt and a letter marked in a push button's caption clicks it; the system's own search does not
+    // reach every button under Wine.
+    if (message.message == WM_SYSCHAR &&
+        form->ClickButtonWithAccessKey(static_cast<wchar_t>(message.wParam))) {
+        return true;
     }
     // Enter on a focused push button clicks that button, as in the system's dialogs, not the default one.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
@@ -557,9 +586,7 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             // The dialog keys: Esc sends IDCANCEL; Enter sends the default button's id, or IDOK.
             if (id == IDCANCEL || id == IDOK) {
-                if (!ClickDialogButton(id == IDCANCEL) && id == IDCANCEL && closesOnEscape_) {
-                    Close();
-                }
+                ClickDialogButton(id == IDCANCEL);
                 return 0;
             }
             for (const auto& control : controls_) {

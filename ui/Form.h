@@ -83,6 +83,9 @@ public:
     bool ShowsFocusMarks() const noexcept { return !focusMarksHidden_; }
     void SetFocusMarksShown(bool shown);
 
+    // Clicks the push button whose caption marks `key` with an ampersand; false when none takes it.
+    bool ClickButtonWithAccessKey(wchar_t key);
+
     // The tooltip control that shows the hints; null until a control shows one.
     HWND ToolTipHandle() const noexcept { return hints_.Handle(); }
 

@@ -157,7 +157,7 @@ struct WindowDescription {
     // Closing a window that is not shown modally destroys it instead of hiding it: the program's main
     // window, whose end ends the program.
     bool destroyOnClose = false;
-    // Esc closes the window as Close does, unless a cancel button takes it.
+    // Esc closes the window as Close does (windows without dialog keys; the others have cancel buttons).
     bool closesOnEscape = false;
     std::vector<ControlDescription> controls{};
     // The menu bar; an item without items acts when clicked in the bar itself.
