@@ -77,6 +77,7 @@ void TTrellisForm::AskForProjectName(const std::wstring& caption, bool keepMediu
             mediumUnwritten_ = false;
         }
         EnableEditor();
+        FocusTitle();
     } else {
         refused_ = true;
         DisableEditor();
@@ -118,6 +119,7 @@ void TTrellisForm::Open1Click(ui::Control&) {
     mediumUnwritten_ = false;
     MarkSaved();
     EnableEditor();
+    FocusTitle();
 }
 
 bool TTrellisForm::MayReplaceRefusedProject() {

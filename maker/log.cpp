@@ -23,6 +23,8 @@ TLogForm::TLogForm(HWND owner, HINSTANCE instance) : ui::Form(owner, instance) {
                                .bounds = {328, 384, 75, 25},
                                .anchors = {false, false, true, true},
                                .caption = L"Close",
+                               // Esc closes the log as the button does, and not while the button is off.
+                               .cancelButton = true,
                                .events = {.onClick = [this](ui::Control& sender) { Button1Click(sender); }}});
     Build(window);
 }

@@ -119,50 +119,50 @@ ui::WindowDescription TTrellisForm::Describe() {
         .mainMenu =
             {
                 {.name = L"File1",
-                 .caption = L"Project",
+                 .caption = L"&Project",
                  .items =
-                     {{.name = L"New1", .caption = L"New", .onClick = handler(&TTrellisForm::New1Click)},
-                      {.name = L"Open1", .caption = L"Open", .onClick = handler(&TTrellisForm::Open1Click)},
-                      {.name = L"Save2", .caption = L"Save", .onClick = handler(&TTrellisForm::SaveProject)},
+                     {{.name = L"New1", .caption = L"&New", .onClick = handler(&TTrellisForm::New1Click)},
+                      {.name = L"Open1", .caption = L"&Open", .onClick = handler(&TTrellisForm::Open1Click)},
+                      {.name = L"Save2", .caption = L"&Save", .onClick = handler(&TTrellisForm::SaveProject)},
                       {.name = L"Save1",
-                       .caption = L"Save as..",
+                       .caption = L"Save &as..",
                        .onClick = handler(&TTrellisForm::SaveAsProject)},
                       {.name = L"DiscMedium1", .caption = L"&Disc Medium", .items = mediumItems()},
                       {.name = L"MakeDiscImage1",
                        .caption = L"Make Disc &Image...",
                        .onClick = handler(&TTrellisForm::MakeDiscImage1Click)},
-                      {.name = L"Exit1", .caption = L"Exit", .onClick = handler(&TTrellisForm::Exit1Click)}}},
-                {.name = L"Options1", .caption = L"Options", .onClick = handler(&TTrellisForm::BringOptions)},
-                {.name = L"Build1", .caption = L"Build", .onClick = handler(&TTrellisForm::BuildProject)},
+                      {.name = L"Exit1", .caption = L"E&xit", .onClick = handler(&TTrellisForm::Exit1Click)}}},
+                {.name = L"Options1", .caption = L"&Options", .onClick = handler(&TTrellisForm::BringOptions)},
+                {.name = L"Build1", .caption = L"&Build", .onClick = handler(&TTrellisForm::BuildProject)},
                 {.name = L"Preview1",
-                 .caption = L"Preview",
+                 .caption = L"Pre&view",
                  .onClick = handler(&TTrellisForm::Preview1Click)},
                 {.name = L"Installs1",
-                 .caption = L"Installs",
+                 .caption = L"&Installs",
                  .onClick = handler(&TTrellisForm::Installs1Click)},
                 {.name = L"Help1",
-                 .caption = L"Help",
+                 .caption = L"&Help",
                  .items = {{.name = L"About1",
-                            .caption = L"About",
+                            .caption = L"&About",
                             .onClick = handler(&TTrellisForm::About1Click)}}},
             },
         .popupMenus = {{.name = L"ButtonsPopupMenu",
                         .items = {{.name = L"InsertFromInstalls1",
-                                   .caption = L"Insert From Installs",
+                                   .caption = L"Insert &From Installs",
                                    .onClick = handler(&TTrellisForm::InsertFromInstalls1Click)},
                                   {.name = L"ClearButton1",
-                                   .caption = L"Clear Button",
+                                   .caption = L"&Clear Button",
                                    .onClick = handler(&TTrellisForm::ClearButton1Click)}}}},
         .onShow = handler(&TTrellisForm::FormShow),
         .onCloseQuery = [this] { return FormCloseQuery(); }};
 
     auto& controls = window.controls;
-    controls.push_back(CommandButton(L"Button12", 0, 95, L"Exit", 2, handler(&TTrellisForm::Button12Click)));
+    controls.push_back(CommandButton(L"Button12", 0, 95, L"E&xit", 2, handler(&TTrellisForm::Button12Click)));
     controls.push_back(
-        CommandButton(L"Button9", 155, 96, L"Options", 1, handler(&TTrellisForm::BringOptions)));
-    controls.push_back(CommandButton(L"Button11", 256, 95, L"Save", 0, handler(&TTrellisForm::SaveProject)));
+        CommandButton(L"Button9", 155, 96, L"Op&tions", 1, handler(&TTrellisForm::BringOptions)));
+    controls.push_back(CommandButton(L"Button11", 256, 95, L"&Save", 0, handler(&TTrellisForm::SaveProject)));
     controls.push_back(
-        CommandButton(L"Button10", 355, 96, L"Build", 4, handler(&TTrellisForm::BuildProject)));
+        CommandButton(L"Button10", 355, 96, L"B&uild", 4, handler(&TTrellisForm::BuildProject)));
     controls.push_back({.name = L"Panel1",
                         .kind = ControlKind::Panel,
                         .bounds = {0, 0, 451, 506},

@@ -92,6 +92,8 @@ public:
     // Operations.
     void EnableEditor() { SetEditorEnabled(true); }
     void DisableEditor() { SetEditorEnabled(false); }
+    // A project just made or opened is typed into from its title on.
+    void FocusTitle() { SetFocus(TitleEdit().Handle()); }
     void TakeTheIndex(const ui::Control& Sender);
     // Sets ProjectName; true when no folder of that name is in the program folder.
     bool SetProjectName(const std::wstring& name);

@@ -82,6 +82,7 @@ ui::WindowDescription TMainForm::Describe() {
         .font = {L"MS Sans Serif", 13, FW_NORMAL, DEFAULT_CHARSET, Colour::Named(L"clWindowText")},
         .rightToLeft = true,
         .destroyOnClose = true,
+        .closesOnEscape = true,
         .onShow = [this](ui::Control& sender) { FormShow(sender); }};
     auto& controls = window.controls;
     controls.push_back({.name = L"Panel2",
@@ -121,14 +122,16 @@ ui::WindowDescription TMainForm::Describe() {
         button.showHint = true;
         button.events = {.onClick = [this](ui::Control& sender) { CallAction(sender); },
                          .onMouseEnter = [this](ui::Control& sender) { CallDes(sender); },
-                         .onMouseLeave = [this](ui::Control& sender) { ClearDesLabel(sender); }};
+                         .onMouseLeave = [this](ui::Control& sender) { ClearDesLabel(sender); },
+                         .onFocus = [this](ui::Control& sender) { CallDes(sender); }};
         controls.push_back(std::move(button));
     }
     ControlDescription exit = MenuButton(L"LMDSpeedButton0", 2, 346, Anchors::LeftRightBottom(), L"Exit");
     exit.glyph = IDB_EXIT_GLYPH;
     exit.events = {.onClick = [this](ui::Control& sender) { LMDSpeedButton0Click(sender); },
                    .onMouseEnter = [this](ui::Control& sender) { LMDSpeedButton0MouseEnter(sender); },
-                   .onMouseLeave = [this](ui::Control& sender) { LMDSpeedButton0MouseExit(sender); }};
+                   .onMouseLeave = [this](ui::Control& sender) { LMDSpeedButton0MouseExit(sender); },
+                   .onFocus = [this](ui::Control& sender) { ClearDesLabel(sender); }};
     controls.push_back(std::move(exit));
     return window;
 }

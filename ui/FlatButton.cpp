@@ -24,8 +24,7 @@ FlatButton::FlatButton(Form& form, Control& parent, const ControlDescription& de
     if (description.glyph != 0) {
         glyph_ = Glyph::From(Picture::FromBitmapResource(form.Instance(), description.glyph));
     }
-    // No WS_TABSTOP: the button is not reached with the keyboard.
-    CreateStandard(L"BUTTON", ChildStyle() | BS_OWNERDRAW, ChildExStyle());
+    CreateStandard(L"BUTTON", ChildStyle() | WS_TABSTOP | BS_OWNERDRAW, ChildExStyle());
 }
 
 void FlatButton::SetGlyph(const Picture& picture) {
@@ -54,11 +53,30 @@ LRESULT FlatButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SETFOCUS:
-        // Focus stays with the window; the button is worked with the mouse only.
-        if (HWND root = GetAncestor(Handle(), GA_ROOT); root && root != Handle()) {
-            SetFocus(root);
-        }
+        InvalidateRect(Handle(), nullptr, FALSE);
+        Raise(Description().events.onFocus);
         return 0;
+    case WM_KILLFOCUS:
+        spaceDown_ = false;
+        InvalidateRect(Handle(), nullptr, FALSE);
+        return 0;
+    case WM_UPDATEUISTATE:
+        Default(message, wParam, lParam);
+        InvalidateRect(Handle(), nullptr, FALSE);
+        return 0;
+    case WM_KEYDOWN:
+        if (KeyDown(wParam, lParam)) {
+            return 0;
+        }
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && spaceDown_) {
+            // Clicks when it comes up, as the system's buttons do.
+            spaceDown_ = false;
+            Raise(Description().events.onClick);
+            return 0;
+        }
+        break;
     case WM_MOUSEMOVE:
         MouseMoved(PointOf(lParam));
         return 0;
@@ -102,7 +120,29 @@ void FlatButton::MouseMoved(POINT point) {
     SetHovered(inside);
 }
 
+bool FlatButton::KeyDown(WPARAM key, LPARAM lParam) {
+    switch (key) {
+    case VK_RETURN:
+        Raise(Description().events.onClick);
+        return true;
+    case VK_SPACE:
+        spaceDown_ = true;
+        return true;
+    case VK_TAB:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_ESCAPE:
+        // Moving between buttons and closing belong to the window.
+        SendMessageW(Window().Handle(), WM_KEYDOWN, key, lParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void FlatButton::ButtonDown() {
+    // The mouse leaves the focus where it is and hides its mark until the next key.
+    Window().SetFocusMarksShown(false);
     pressed_ = true;
     SetCapture(Handle());
     InvalidateRect(Handle(), nullptr, FALSE);
@@ -168,6 +208,21 @@ void FlatButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
     SelectedObject font(dc, FontHandle());
     SetTextColor(dc, enabled ? Font().colour.Value() : GetSysColor(COLOR_GRAYTEXT));
     DrawContent(dc, content);
+    if (GetFocus() == Handle() && Window().ShowsFocusMarks()) {
+        DrawFocusMark(dc, client);
+    }
+}
+
+void FlatButton::DrawFocusMark(HDC dc, RECT client) const {
+    // Two pixels in the text's colour inside the edge, so that it shows on any face.
+    RECT mark = client;
+    InflateRect(&mark, -2, -2);
+    SetDCBrushColor(dc, Font().colour.Value());
+    auto* brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    for (int ring = 0; ring < 2; ++ring) {
+        FrameRect(dc, &mark, brush);
+        InflateRect(&mark, -1, -1);
+    }
 }
 
 void FlatButton::DrawContent(HDC dc, RECT content) const {

@@ -1,7 +1,8 @@
 #pragma once
-// A flat push button worked with the mouse only: it changes its face while the mouse is over it, may
-// show a glyph beside its caption, wraps a long caption within its height, and never takes the keyboard
-// focus. A BUTTON window whose text is the caption, drawn by us.
+// A flat push button: it changes its face while the mouse is over it, may show a glyph beside its
+// caption and wraps a long caption within its height. Enter and Space click it when it has the keyboard
+// focus; its window moves the focus between such buttons (Form). A BUTTON window whose text is the
+// caption, drawn by us.
 #include "ui/Control.h"
 #include "ui/Glyph.h"
 #include "ui/Picture.h"
@@ -27,12 +28,15 @@ private:
     void MouseMoved(POINT point);
     void ButtonDown();
     void ButtonUp(POINT point);
+    bool KeyDown(WPARAM key, LPARAM lParam);
     bool Contains(POINT point) const;
     void DrawContent(HDC dc, RECT content) const;
+    void DrawFocusMark(HDC dc, RECT client) const;
 
     Glyph glyph_;
     bool pressed_ = false;
     bool releasing_ = false;
+    bool spaceDown_ = false;
     bool trackingLeave_ = false;
 };
 

@@ -46,6 +46,7 @@ void Form::Build(const WindowDescription& description) {
     }
     rightToLeft_ = description.rightToLeft;
     destroyOnClose_ = description.destroyOnClose;
+    closesOnEscape_ = description.closesOnEscape;
     onShow_ = description.onShow;
     onCloseQuery_ = description.onCloseQuery;
     description_.caption = description.caption;
@@ -173,6 +174,7 @@ void Form::CreateControl(const ControlDescription& description) {
         break;
     case ControlKind::FlatButton:
         control = std::make_unique<FlatButton>(*this, *parent, description);
+        hasFlatButtons_ = true;
         break;
     case ControlKind::Edit:
         control = std::make_unique<Edit>(*this, *parent, description);
@@ -296,6 +298,11 @@ void Form::LayOutForMaximizing() {
 
 void Form::Show(int showCommand) {
     if (!IsWindowVisible(Handle())) {
+        if (hasFlatButtons_) {
+            // Flat buttons keep their mouse-only look until a key is pressed, at every showing.
+            lastFocus_ = nullptr;
+            SetFocusMarksShown(false);
+        }
         Raise(onShow_);
         PlaceForShowing();
         if (showCommand == SW_SHOWMAXIMIZED) {
@@ -359,13 +366,96 @@ void Form::EndModal(int result) {
     }
 }
 
-void Form::ClickDialogButton(bool cancel) {
+bool Form::ClickDialogButton(bool cancel) {
     for (const auto& control : controls_) {
         auto* button = dynamic_cast<PushButton*>(control.get());
         if (button && (cancel ? button->IsCancel() : button->IsDefault())) {
             button->Click();
-            return;
+            return true;
         }
+    }
+    return false;
+}
+
+bool Form::ClickButtonWithAccessKey(wchar_t key) {
+    auto upper = [](wchar_t letter) {
+        CharUpperBuffW(&letter, 1);
+        return letter;
+    };
+    for (const auto& control : controls_) {
+        auto* button = dynamic_cast<PushButton*>(control.get());
+        if (!button || !button->TakesInput() || !IsWindowVisible(button->Handle())) {
+            continue;
+        }
+        const std::wstring caption = button->Caption();
+        // "&&" is a plain ampersand; the letter after a single one is the key.
+        for (std::size_t at = caption.find(L'&'); at != std::wstring::npos && at + 1 < caption.size();
+             at = caption.find(L'&', at + 2)) {
+            if (caption[at + 1] != L'&' && upper(caption[at + 1]) == upper(key)) {
+                button->Click();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Form::MoveButtonFocus(bool forward) {
+    std::vector<std::pair<RECT, HWND>> buttons;
+    for (const auto& control : controls_) {
+        HWND window = control->Handle();
+        if (dynamic_cast<FlatButton*>(control.get()) && IsWindowVisible(window) && IsWindowEnabled(window)) {
+            RECT place{};
+            GetWindowRect(window, &place);
+            buttons.emplace_back(place, window);
+        }
+    }
+    if (buttons.empty()) {
+        return;
+    }
+    std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) {
+        return a.first.top != b.first.top ? a.first.top < b.first.top : a.first.left < b.first.left;
+    });
+    const auto focused = std::find_if(buttons.begin(), buttons.end(),
+                                      [](const auto& button) { return button.second == GetFocus(); });
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(buttons.size());
+    std::ptrdiff_t next = forward ? 0 : count - 1;
+    if (focused != buttons.end()) {
+        next = ((focused - buttons.begin()) + (forward ? 1 : count - 1)) % count;
+    }
+    SetFocusMarksShown(true);
+    SetFocus(buttons[static_cast<std::size_t>(next)].second);
+}
+
+void Form::SetFocusMarksShown(bool shown) {
+    if (focusMarksHidden_ == !shown) {
+        return;
+    }
+    focusMarksHidden_ = !shown;
+    SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(shown ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS), 0);
+    if (HWND focus = GetFocus(); focus && IsChild(Handle(), focus)) {
+        InvalidateRect(focus, nullptr, FALSE);
+    }
+}
+
+bool Form::OnKey(WPARAM key) {
+    switch (key) {
+    case VK_TAB:
+    case VK_UP:
+    case VK_DOWN:
+        if (!hasFlatButtons_) {
+            return false;
+        }
+        MoveButtonFocus(key == VK_DOWN || (key == VK_TAB && GetKeyState(VK_SHIFT) >= 0));
+        return true;
+    case VK_ESCAPE:
+        if (!closesOnEscape_) {
+            return false;
+        }
+        Close();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -377,6 +467,12 @@ bool HandleDialogKeys(MSG& message) {
     auto* form = dynamic_cast<Form*>(Control::FromHandle(root));
     if (!form || !form->NavigatesWithKeys()) {
         return false;
+    }
+    // Alt and a letter marked in a push button's caption clicks it; the system's own search does not
+    // reach every button under Wine.
+    if (message.message == WM_SYSCHAR &&
+        form->ClickButtonWithAccessKey(static_cast<wchar_t>(message.wParam))) {
+        return true;
     }
     // Enter on a focused push button clicks that button, as in the system's dialogs, not the default one.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
@@ -463,6 +559,21 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         CloseNow();
         return 0;
+    case WM_UPDATEUISTATE:
+        if (HIWORD(wParam) & UISF_HIDEFOCUS) {
+            if (LOWORD(wParam) == UIS_SET) {
+                focusMarksHidden_ = true;
+            } else if (LOWORD(wParam) == UIS_CLEAR) {
+                focusMarksHidden_ = false;
+            }
+        }
+        break;
+    case WM_KEYDOWN:
+        // Only windows without dialog keys see these; their flat buttons hand them on to here too.
+        if (OnKey(wParam)) {
+            return 0;
+        }
+        break;
     case DM_GETDEFID:
         for (const auto& control : controls_) {
             auto* button = dynamic_cast<PushButton*>(control.get());
@@ -494,6 +605,12 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
             lastFocus_ = focus && IsChild(Handle(), focus) ? focus : nullptr;
+        } else if (hasFlatButtons_ && !navigatesWithKeys_ && !HIWORD(wParam)) {
+            // Back to the button the keyboard left, or the window itself until a key is pressed.
+            if (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) {
+                SetFocus(lastFocus_);
+                return 0;
+            }
         } else if (navigatesWithKeys_ && !HIWORD(wParam)) {
             // The keyboard goes back where it was, or to the first control in the Tab sequence.
             HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_)

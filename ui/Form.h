@@ -78,6 +78,14 @@ public:
     // check boxes or standard buttons.
     bool NavigatesWithKeys() const noexcept { return navigatesWithKeys_; }
 
+    // Whether focus marks show: hidden at each showing of a window of flat buttons and after a mouse
+    // click, shown from the first navigation key. Follows the platform's UI state, which it also sets.
+    bool ShowsFocusMarks() const noexcept { return !focusMarksHidden_; }
+    void SetFocusMarksShown(bool shown);
+
+    // Clicks the push button whose caption marks `key` with an ampersand; false when none takes it.
+    bool ClickButtonWithAccessKey(wchar_t key);
+
     // The tooltip control that shows the hints; null until a control shows one.
     HWND ToolTipHandle() const noexcept { return hints_.Handle(); }
 
@@ -99,7 +107,12 @@ private:
     void ApplyTabOrder(Control& parent);
     void PlaceForShowing();
     void LayOutForMaximizing();
-    void ClickDialogButton(bool cancel);
+    // False when the window has no such button.
+    bool ClickDialogButton(bool cancel);
+    // Tab, Shift+Tab, Up and Down in a window of flat buttons: the next or previous visible one in
+    // screen order, wrapping around; the first key shows the focus mark.
+    void MoveButtonFocus(bool forward);
+    bool OnKey(WPARAM key);
     bool RunMenuCommand(UINT id);
     void CloseNow();
     void ReleaseHover();
@@ -112,6 +125,9 @@ private:
     Placement placement_ = Placement::ScreenCentre;
     Menus menus_{kFirstMenuId};
     bool navigatesWithKeys_ = false;
+    bool hasFlatButtons_ = false;
+    bool closesOnEscape_ = false;
+    bool focusMarksHidden_ = false;
     HWND lastFocus_ = nullptr;
     int modalResult_ = 0;
     Handler onShow_;

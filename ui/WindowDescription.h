@@ -42,6 +42,8 @@ struct ControlEvents {
     Handler onMouseLeave{};
     // Raised before the control's pop-up menu opens.
     Handler onContextPopup{};
+    // Raised when the keyboard focus comes to the control.
+    Handler onFocus{};
 };
 
 // An item of a menu; an item with items of its own opens a sub-menu instead of acting. Menu handlers get
@@ -159,6 +161,8 @@ struct WindowDescription {
     // Closing a window that is not shown modally destroys it instead of hiding it: the program's main
     // window, whose end ends the program.
     bool destroyOnClose = false;
+    // Esc closes the window as Close does (windows without dialog keys; the others have cancel buttons).
+    bool closesOnEscape = false;
     std::vector<ControlDescription> controls{};
     // The menu bar; an item without items acts when clicked in the bar itself.
     std::vector<MenuItemDescription> mainMenu{};

@@ -433,4 +433,62 @@ TEST_F(MakerTest, WithNothingChangedExitEndsAtOnce) {
     }
 }
 
+using namespace std::chrono_literals;
+
+// --- Keyboard --------------------------------------------------------------------------------------
+
+// A project just made or opened takes typing in its title, whatever had the focus before.
+TEST_F(MakerTest, AfterNewAndOpenTypingGoesIntoTheTitle) {
+    folder.WriteFile(L"Old\\InstAP.Lum", "[Title]\r\nCaption=Old\r\n");
+    const std::vector<std::pair<const char*, std::function<void()>>> commands{
+        {"New", [this] { NewProject(L"Fresh"); }},
+        {"Open", [this] { OpenProject(folder.PathOf(L"Old\\InstAP.Lum")); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        SetFocus(Editor().Get<ui::PushButton>(L"Button12").Handle());
+        command();
+        ui::Edit& title = Editor().TitleEdit();
+        const std::wstring before = title.Text();
+        keyboard::Type(L"Q");
+        EXPECT_TRUE(pointer::PumpUntil([&] { return title.Text().find(L'Q') != std::wstring::npos; }, 2000ms))
+            << "the typed letter never reached the title";
+        EXPECT_EQ(title.Text().size(), before.size() + 1);
+        EXPECT_EQ(GetFocus(), title.Handle());
+    }
+}
+
+// Dispatches as the program's own loop does, keyboard navigation first, until `done` holds.
+bool PumpAsTheProgramUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!ui::HandleDialogKeys(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return done();
+}
+
+// Alt+P, N makes a project through the menu bar; Alt+S is the Save button; Esc closes the log it opens.
+TEST_F(MakerTest, AltKeysReachTheMenuAndTheButtonsAndEscClosesTheLog) {
+    dialogs.modalScripts.push_back(maker_test::TypeNameAndCreate(L"Keys"));
+    // Queued together: the menu's own loop takes the second key once the first opened it.
+    keyboard::PressWith(VK_MENU, 'P');
+    keyboard::Press('N');
+    ASSERT_TRUE(PumpAsTheProgramUntil([&] { return Editor().ProjectName == L"Keys"; }));
+
+    keyboard::PressWith(VK_MENU, 'S');
+    TLogForm& log = Program().LogForm;
+    ASSERT_TRUE(
+        PumpAsTheProgramUntil([&] { return IsWindowVisible(log.Handle()) && log.Button1().Enabled(); }));
+    EXPECT_TRUE(Exists(L"Keys\\InstAP.Lum")) << "saved";
+    keyboard::Press(VK_ESCAPE);
+    EXPECT_TRUE(PumpAsTheProgramUntil([&] { return !IsWindowVisible(log.Handle()); }));
+}
+
 } // namespace

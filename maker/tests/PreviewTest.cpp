@@ -3,6 +3,7 @@
 
 #include "ui/FlatButton.h"
 #include "ui/Label.h"
+#include "ui/tests/Keyboard.h"
 #include "ui/tests/Pointer.h"
 #include "ui/tests/Printers.h"
 
@@ -71,6 +72,34 @@ TEST_F(PreviewTest, ShowsWhatWasSavedNotWhatTheEditorHolds) {
     // After a save the change shows.
     Editor().Get<ui::PushButton>(L"Button11").Click();
     EXPECT_EQ(Preview().caption1, L"Not saved");
+}
+
+// The preview is the menu window: the keyboard works there too, each showing starts without a focused
+// button, and Esc goes back to the editor.
+TEST_F(PreviewTest, TheKeyboardMovesThroughThePreviewAndEscReturnsToTheEditor) {
+    NewProject(L"Demo");
+    FillSlot(1, L"First", L"About first", L"", true);
+    Editor().Get<ui::PushButton>(L"Button11").Click();
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        bool focusedFirst = false;
+        std::wstring bar;
+        dialogs.modalScripts.push_back([&](ui::Form& preview) {
+            pointer::PumpFor(std::chrono::milliseconds(100));
+            EXPECT_EQ(GetFocus(), preview.Handle()) << "no button has the focus before a key";
+            keyboard::Press(VK_TAB);
+            HWND first = preview.Find(L"Button1")->Handle();
+            focusedFirst = pointer::PumpUntil([&] { return GetFocus() == first; });
+            bar = preview.Find(L"DesLabel")->Caption();
+            keyboard::Press(VK_ESCAPE);
+            pointer::PumpUntil([&] { return !IsWindowVisible(preview.Handle()); });
+        });
+        Command(L"Preview1");
+        EXPECT_TRUE(focusedFirst);
+        EXPECT_EQ(bar, L"About first");
+        EXPECT_FALSE(IsWindowVisible(Program().MainForm.Handle()));
+        EXPECT_TRUE(IsWindowEnabled(Editor().Handle()));
+    }
 }
 
 TEST_F(PreviewTest, AnUnsavedProjectIsSavedAndBuiltOnlyWhenTheUserAgrees) {

@@ -3,6 +3,7 @@
 #include "runtime/tests/MenuFolder.h"
 #include "ui/Dialogs.h"
 #include "ui/tests/Capture.h"
+#include "ui/tests/Keyboard.h"
 #include "ui/tests/Pointer.h"
 #include "ui/tests/Printers.h"
 #include "ui/tests/RecordingStarter.h"
@@ -211,7 +212,7 @@ TEST_F(MainFormTest, SlotsAreSystemButtonsReadingRightToLeftInALayoutThatIsNotMi
     for (const HWND text : {form.Handle(), form.SlotButton(4).Handle(), form.TitleLabel().Handle()}) {
         EXPECT_NE(GetWindowLongPtrW(text, GWL_EXSTYLE) & WS_EX_RTLREADING, 0);
     }
-    EXPECT_EQ(GetWindowLongPtrW(form.SlotButton(4).Handle(), GWL_STYLE) & WS_TABSTOP, 0);
+    EXPECT_NE(GetWindowLongPtrW(form.SlotButton(4).Handle(), GWL_STYLE) & WS_TABSTOP, 0);
 }
 
 // --- Loading the menu ------------------------------------------------------------------------------
@@ -558,6 +559,126 @@ TEST_F(MainFormTest, RestingOnASlotButtonShowsItsActionPathAsATooltip) {
     std::vector<wchar_t> shown(1024, L'\0');
     GetWindowTextW(tips, shown.data(), static_cast<int>(shown.size()));
     EXPECT_EQ(std::wstring(shown.data()), folder_.PathOf(L"Inst02\\setup2.txt"));
+}
+
+// --- Keyboard --------------------------------------------------------------------------------------
+
+// Whether `button` shows the focus mark: the text colour two pixels inside its left edge, where the
+// caption never reaches.
+bool ShowsFocusMark(const ui::FlatButton& button) {
+    const capture::Image image = capture::ClientOf(button.Handle());
+    return image.height > 0 && image.At(2, image.height / 2) == RGB(0, 0, 0) &&
+           image.At(3, image.height / 2) == RGB(0, 0, 0);
+}
+
+struct KeyStep {
+    WORD key;
+    bool shift;
+    int focused; // the slot whose button has the focus afterwards; 0 for Exit
+};
+
+// Slots 1 to 3 and Exit, in screen order, wrapping at both ends.
+TEST_F(MainFormTest, TabAndArrowsMoveTheFocusInScreenOrderAndTheBarFollows) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    ASSERT_EQ(GetFocus(), form.Handle()) << "no button has the focus before a key";
+    EXPECT_FALSE(ShowsFocusMark(form.SlotButton(1)));
+
+    const KeyStep steps[] = {{VK_TAB, false, 1},  {VK_TAB, false, 2},  {VK_TAB, false, 3},
+                             {VK_TAB, false, 0},  {VK_TAB, false, 1},  {VK_TAB, true, 0},
+                             {VK_UP, false, 3},   {VK_UP, false, 2},   {VK_DOWN, false, 3},
+                             {VK_DOWN, false, 0}, {VK_DOWN, false, 1}, {VK_UP, false, 0}};
+    int index = 0;
+    for (const KeyStep& step : steps) {
+        SCOPED_TRACE(index++);
+        if (step.shift) {
+            keyboard::PressWith(VK_SHIFT, step.key);
+        } else {
+            keyboard::Press(step.key);
+        }
+        const ui::FlatButton& target =
+            step.focused == 0 ? form.LMDSpeedButton0() : form.SlotButton(step.focused);
+        ASSERT_TRUE(pointer::PumpUntil([&] { return GetFocus() == target.Handle(); }, 1000ms));
+        pointer::PumpFor(30ms);
+        EXPECT_EQ(form.DesLabel().Caption(),
+                  step.focused == 0 ? L"" : L"About slot " + std::to_wstring(step.focused));
+        EXPECT_TRUE(ShowsFocusMark(target));
+    }
+    EXPECT_TRUE(starter_.requests.empty()) << "moving opens nothing";
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+}
+
+TEST_F(MainFormTest, EnterAndSpaceOpenTheFocusedSlotAsAClickDoes) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    keyboard::Press(VK_TAB);
+    keyboard::Press(VK_TAB);
+    ASSERT_TRUE(pointer::PumpUntil([&] { return GetFocus() == form.SlotButton(2).Handle(); }, 1000ms));
+    keyboard::Press(VK_RETURN);
+    ASSERT_TRUE(pointer::PumpUntil([&] { return starter_.requests.size() == 1; }, 1000ms));
+    keyboard::Press(VK_SPACE);
+    ASSERT_TRUE(pointer::PumpUntil([&] { return starter_.requests.size() == 2; }, 1000ms));
+    pointer::PumpFor(100ms);
+    ASSERT_EQ(starter_.requests.size(), 2u) << "one opening per key";
+    for (const ui::ShellRequest& request : starter_.requests) {
+        EXPECT_EQ(request.file, folder_.PathOf(L"Inst02\\setup2.txt"));
+        EXPECT_EQ(request.owner, form.Handle());
+    }
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+}
+
+struct ClosingKeys {
+    const char* name;
+    int tabsFirst;
+    std::function<void()> press;
+};
+
+void PrintTo(const ClosingKeys& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class ClosingKeyTest : public MainFormTest, public ::testing::WithParamInterface<ClosingKeys> {};
+
+TEST_P(ClosingKeyTest, ClosesTheMenuLikeExit) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    for (int tab = 0; tab < GetParam().tabsFirst; ++tab) {
+        keyboard::Press(VK_TAB);
+    }
+    pointer::PumpFor(100ms);
+    GetParam().press();
+    EXPECT_TRUE(pointer::PumpUntil([&] { return !IsWindow(form.Handle()); }, 2000ms));
+    EXPECT_TRUE(starter_.requests.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ClosingKeyTest,
+    ::testing::Values(ClosingKeys{"EscOnTheWindow", 0, [] { keyboard::Press(VK_ESCAPE); }},
+                      ClosingKeys{"EscOnASlot", 2, [] { keyboard::Press(VK_ESCAPE); }},
+                      ClosingKeys{"AltF4OnASlot", 1, [] { keyboard::PressWith(VK_MENU, VK_F4); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The mouse never leaves a focus mark, not even on a button the keyboard had marked before.
+TEST_F(MainFormTest, AClickHidesTheFocusMark) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    keyboard::Press(VK_TAB);
+    ASSERT_TRUE(pointer::PumpUntil([&] { return GetFocus() == form.SlotButton(1).Handle(); }, 1000ms));
+    pointer::PumpFor(50ms);
+    ASSERT_TRUE(ShowsFocusMark(form.SlotButton(1)));
+
+    ASSERT_TRUE(pointer::ClickAt(pointer::CentreOf(form.SlotButton(3).Handle())));
+    ASSERT_TRUE(pointer::PumpUntil([&] { return starter_.requests.size() == 1; }, 1000ms));
+    EXPECT_EQ(starter_.requests[0].file, folder_.PathOf(L"Inst03\\setup3.txt"));
+    pointer::PumpFor(50ms);
+    for (int slot = 1; slot <= 3; ++slot) {
+        EXPECT_FALSE(ShowsFocusMark(form.SlotButton(slot))) << slot;
+    }
+    // The focus stayed where the keyboard left it; the next key shows the mark again.
+    keyboard::Press(VK_TAB);
+    ASSERT_TRUE(pointer::PumpUntil([&] { return GetFocus() == form.SlotButton(2).Handle(); }, 1000ms));
+    pointer::PumpFor(50ms);
+    EXPECT_TRUE(ShowsFocusMark(form.SlotButton(2)));
 }
 
 // --- Clicks ----------------------------------------------------------------------------------------

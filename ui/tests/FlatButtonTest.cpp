@@ -152,16 +152,17 @@ TEST_F(FlatButtonTest, AFailingHandlerIsReportedAndTheNextClickStillWorks) {
 
 // --- Focus and cursor ------------------------------------------------------------------------------
 
-TEST_F(FlatButtonTest, NeverTakesTheKeyboardFocus) {
+// The mouse leaves the focus where it was; the keyboard can bring it to the button.
+TEST_F(FlatButtonTest, AClickLeavesTheFocusWhereItWasButTheKeyboardReachesIt) {
     OpenTwoButtons();
     SetForegroundWindow(form_->Handle());
     SetFocus(form_->Handle());
     SendMessageW(A().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(A().Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    EXPECT_NE(GetFocus(), A().Handle());
-    SetFocus(A().Handle());
     EXPECT_EQ(GetFocus(), form_->Handle());
-    EXPECT_EQ(GetWindowLongPtrW(A().Handle(), GWL_STYLE) & WS_TABSTOP, 0);
+    SetFocus(A().Handle());
+    EXPECT_EQ(GetFocus(), A().Handle());
+    EXPECT_NE(GetWindowLongPtrW(A().Handle(), GWL_STYLE) & WS_TABSTOP, 0);
 }
 
 TEST_F(FlatButtonTest, ShowsTheHandCursor) {

@@ -18,6 +18,21 @@ inline void Press(WORD key) {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+// Presses `key` while `modifier` (Shift, Alt, Ctrl) is held.
+inline void PressWith(WORD modifier, WORD key) {
+    INPUT inputs[4]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+    }
+    inputs[0].ki.wVk = modifier;
+    inputs[1].ki.wVk = key;
+    inputs[2].ki.wVk = key;
+    inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs[3].ki.wVk = modifier;
+    inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
 // Types `text` one character after another.
 inline void Type(std::wstring_view text) {
     std::vector<INPUT> inputs;
