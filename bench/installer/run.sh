@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How fast installer.exe shows its painted menu, against a bare Win32 window under the same warm Wine,
-# and how large installer.exe is. Goals: at most 1.3 times the bare window's start, at most 512 KiB.
+# and how large installer.exe is. Goals: at most 1.3 times the bare window's start, at most 320 KiB.
 #   bench/installer/run.sh [runs]        (BUILD_DIR=build/windows by default)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -49,6 +49,6 @@ status=0
 ratio=$(awk -v a="$installer_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", a / b }')
 echo "start to painted menu: ${installer_ms} ms against ${bare_ms} ms for a bare window, ratio ${ratio} (goal at most 1.3) over $runs runs"
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1.3) }' || { echo "  over the goal"; status=1; }
-echo "installer.exe: $size bytes, $((size / 1024)) KiB (goal at most 512 KiB)"
-[ "$size" -le $((512 * 1024)) ] || { echo "  over the goal"; status=1; }
+echo "installer.exe: $size bytes, $((size / 1024)) KiB (goal at most 320 KiB)"
+[ "$size" -le $((320 * 1024)) ] || { echo "  over the goal"; status=1; }
 exit $status
