@@ -227,14 +227,7 @@ int Build(const Arguments& arguments, Console& console, const std::wstring& prog
     ConsoleLog log(console, arguments.quiet);
     ConsoleMonitor monitor(console, !arguments.quiet && console.ErrorIsConsole());
     ControlKeyStops stops;
-    bool complete = false;
-    try {
-        complete = disc::BuildProject(project, programFolder, log, &monitor);
-    } catch (...) {
-        // The failure's line must not be written over the progress line.
-        console.ClearProgress();
-        throw;
-    }
+    const bool complete = disc::BuildProject(project, programFolder, log, &monitor);
     console.ClearProgress();
     if (!complete) {
         throw Failure(L"The disc in " + project.folder + L" is incomplete");

@@ -46,17 +46,25 @@ mkdir -p "$work/Demo"
 } | sed 's/$/\r/' | iconv -f UTF-8 -t CP1255 >"$work/Demo/InstAP.Lum"
 
 
-(cd "$work" && "$root/tools/wine-run" --prefix "$prefix" ./editor_shot.exe Demo >/dev/null 2>&1 &)
-for _ in $(seq 120); do
-    [ -s "$work/editor-rect.txt" ] && break
+# Starts editor_shot.exe with the arguments given after the two below, waits for the place it writes to
+# <rect file> and crops that window from the screen into <picture>.
+shoot() {
+    local rect=$1 picture=$2
+    shift 2
+    (cd "$work" && "$root/tools/wine-run" --prefix "$prefix" ./editor_shot.exe "$@" >/dev/null 2>&1 &)
+    for _ in $(seq 240); do
+        [ -s "$work/$rect" ] && break
+        sleep 0.5
+    done
+    sleep 2
+    xdotool mousemove 1 1
     sleep 0.5
-done
-sleep 2
-xdotool mousemove 1 1
-sleep 0.5
-read -r left top width height <"$work/editor-rect.txt"
-import -window root -crop "${width}x${height}+${left}+${top}" +repage "$out/trellis-editor.png"
-echo "screenshot-editor: wrote $out/trellis-editor.png"
+    read -r left top width height <"$work/$rect"
+    import -window root -crop "${width}x${height}+${left}+${top}" +repage "$out/$picture"
+    echo "screenshot-editor: wrote $out/$picture"
+}
+
+shoot editor-rect.txt trellis-editor.png Demo
 
 # The same project made into a disc image: the program files beside the maker, the logo and the slots'
 # files where the menu file says they were chosen.
@@ -69,14 +77,4 @@ head -c 300000 /dev/zero >"$drive/Setups/App/setup.exe"
 echo "Notes on this version" >"$drive/Setups/Docs/readme.txt"
 head -c 120000 /dev/zero >"$drive/Setups/Runtime/install.exe"
 echo "<html></html>" >"$drive/Setups/Web/home.html"
-(cd "$work" && "$root/tools/wine-run" --prefix "$prefix" ./editor_shot.exe Demo image >/dev/null 2>&1 &)
-for _ in $(seq 240); do
-    [ -s "$work/log-rect.txt" ] && break
-    sleep 0.5
-done
-sleep 2
-xdotool mousemove 1 1
-sleep 0.5
-read -r left top width height <"$work/log-rect.txt"
-import -window root -crop "${width}x${height}+${left}+${top}" +repage "$out/trellis-image-log.png"
-echo "screenshot-editor: wrote $out/trellis-image-log.png"
+shoot log-rect.txt trellis-image-log.png Demo image
