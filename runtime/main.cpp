@@ -178,6 +178,7 @@ void TMainForm::LoadMenu() {
         ui::FlatButton& button = SlotButton(slot);
         button.SetCaption(entry.caption);
         SlotDescriptions[static_cast<std::size_t>(slot - 1)] = entry.description;
+        button.SetAccessibleDescription(entry.description);
         button.SetHint(menuFolder_ + entry.actionOnDisc);
         button.SetVisible(entry.visible);
     }

@@ -1,5 +1,6 @@
 #include "ui/Control.h"
 
+#include "ui/AccessibleObject.h"
 #include "ui/Form.h"
 #include "ui/StandardError.h"
 
@@ -362,6 +363,12 @@ LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         reinterpret_cast<HWND>(wParam) == window_) {
         RaiseContextPopup({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
+    }
+    if (message == WM_GETOBJECT) {
+        if (const std::optional<LRESULT> answer =
+                AnswerAccessibleObject(window_, wParam, lParam, accessibleDescription_)) {
+            return *answer;
+        }
     }
     return Default(message, wParam, lParam);
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -46,6 +47,12 @@ public:
     // The hint; shown as a tooltip when the control's description asks for it.
     const std::wstring& Hint() const noexcept { return hint_; }
     void SetHint(std::wstring hint);
+
+    // What screen readers tell of the control besides its caption; empty leaves the system's answer.
+    const std::wstring& AccessibleDescription() const noexcept { return accessibleDescription_; }
+    void SetAccessibleDescription(std::wstring description) {
+        accessibleDescription_ = std::move(description);
+    }
 
     // Position and size in the parent's client area; the client size.
     Box Bounds() const;
@@ -135,6 +142,7 @@ private:
     HWND window_ = nullptr;
     bool subclassed_ = false;
     std::wstring hint_;
+    std::wstring accessibleDescription_;
     FontDescription font_;
     HFONT fontHandle_ = nullptr;
 

@@ -1,4 +1,5 @@
 // installer.exe started as a user starts it: from a disc folder, once, twice, and under another name.
+#include "InstallerDisc.h"
 #include "ProcessHarness.h"
 
 #include <gtest/gtest.h>
@@ -21,39 +22,11 @@ using harness::TextOf;
 using harness::WaitForInformationBox;
 using harness::WaitUntil;
 
-const wchar_t* const kMenuCaption = L"Install Wizard";
+using harness::Disc;
+using harness::kMenuCaption;
+using harness::WaitForMenu;
+
 const wchar_t* const kApplicationWindowClass = L"DiscMenuApplicationWindow";
-
-// A disc folder with the program under the given file name and its Exit pictures.
-class Disc {
-public:
-    explicit Disc(const std::wstring& stem) : folder_(stem) {
-        const fs::path built = harness::BuiltFile(INSTALLER_EXE);
-        fs::copy(built.parent_path() / L"Wiz", folder_.Path() / L"Wiz", fs::copy_options::recursive);
-    }
-    fs::path AddProgram(const std::wstring& fileName) const {
-        fs::copy_file(harness::BuiltFile(INSTALLER_EXE), folder_.Path() / fileName);
-        return folder_.Path() / fileName;
-    }
-    Process Start(const std::wstring& fileName) const {
-        return Process(folder_.Path() / fileName, folder_.Path());
-    }
-    const fs::path& Path() const { return folder_.Path(); }
-    void WriteFile(const std::wstring& relative, const std::string& bytes) const {
-        fs::create_directories((folder_.Path() / relative).parent_path());
-        std::ofstream(folder_.Path() / relative, std::ios::binary) << bytes;
-    }
-
-private:
-    harness::TemporaryFolder folder_;
-};
-
-// The menu window of a started copy, once it is up.
-HWND WaitForMenu(const Process& process) {
-    HWND menu = nullptr;
-    WaitUntil([&] { return (menu = harness::FindWindowOf(process.Id(), kMenuCaption)) != nullptr; });
-    return menu;
-}
 
 // The first copy: the menu shows maximized, owned by the taskbar entry that carries the title; closing
 // either ends the program.
