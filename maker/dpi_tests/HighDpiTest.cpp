@@ -131,16 +131,21 @@ protected:
     void SetUp() override {
         ui::SetDialogsForTesting(&dialogs_);
         std::string menu = "[Title]\r\nCaption=Disc\r\n[Options]\r\nDemoFileName=C:\\Art\\Logo.bmp\r\n";
+        // Slots 1 to 3: caption and description "Slot N", file Inst0N\setup.txt; the rest hidden.
         for (const char* section :
              {"ButtonsCaption", "ButtonsDescription", "ButtonsAction", "ButtonsVisible"}) {
             menu += std::string("[") + section + "]\r\n";
+            const std::string kind = section + 7;
             for (int n = 1; n <= 8; ++n) {
-                const std::string key = "Button" + std::to_string(n) + (section + 7) + "=";
                 const bool used = n <= 3;
-                const std::string value = std::string(section) == "ButtonsVisible" ? (used ? "True" : "False")
-                                          : used ? "Slot " + std::to_string(n)
-                                                 : "";
-                menu += key + value + "\r\n";
+                std::string value = used ? "Slot " + std::to_string(n) : "";
+                if (kind == "Action") {
+                    value = "Inst0" + std::to_string(n) + "\\setup.txt";
+                    folder_.WriteFile(L"Inst0" + std::to_wstring(n) + L"\\setup.txt", "x");
+                } else if (kind == "Visible") {
+                    value = used ? "True" : "False";
+                }
+                menu += "Button" + std::to_string(n) + kind + "=" + value + "\r\n";
             }
         }
         folder_.WriteMenu(menu);
@@ -217,6 +222,19 @@ TEST_F(HighDpiMenuTest, TheFillTexturesTileAtTheirOwnSize) {
     }
     ASSERT_GT(compared, 0);
     EXPECT_EQ(same, compared);
+}
+
+// Where a slot is at the scaled size and would not be at the design's: the lower edge of slot 3.
+TEST_F(HighDpiMenuTest, ThePointerOnASlotShowsItsDescriptionAndAClickOpensItsFile) {
+    POINT point{Scaled(2 + 287 / 2), Scaled(90 + 36) - 3};
+    ClientToScreen(Window(L"LMDPanelFill1"), &point);
+    ASSERT_TRUE(pointer::MoveTo(point));
+    EXPECT_TRUE(pointer::PumpUntil([&] { return form_->DesLabel().Caption() == L"Slot 3"; }))
+        << "the bar shows " << testing::PrintToString(form_->DesLabel().Caption());
+    ASSERT_TRUE(pointer::ClickAt(point));
+    pointer::PumpUntil([&] { return !starter_.requests.empty(); });
+    ASSERT_EQ(starter_.requests.size(), 1U);
+    EXPECT_EQ(starter_.requests[0].file, folder_.PathOf(L"Inst03\\setup.txt"));
 }
 
 class HighDpiEditorTest : public maker_test::MakerTest {
