@@ -50,10 +50,11 @@ if(BUILD_TESTING)
     endif()
 endif()
 
-# trellis_test(<name> SOURCES ... LIBS ... [OWN_MAIN] [SERIAL]): one GoogleTest executable, each case listed by ctest.
-# Windows executables are listed and run through the Wine wrapper.
+# trellis_test(<name> SOURCES ... LIBS ... [OWN_MAIN] [SERIAL] [PREFIX p] [EMULATOR ...]): one GoogleTest
+# executable, each case listed by ctest (named with PREFIX in front). Windows executables are listed and run
+# through the Wine wrapper, or through EMULATOR.
 function(trellis_test name)
-    cmake_parse_arguments(T "OWN_MAIN;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "OWN_MAIN;SERIAL" "PREFIX" "SOURCES;LIBS;LABELS;EMULATOR" ${ARGN})
     if(NOT BUILD_TESTING)
         return()
     endif()
@@ -65,6 +66,9 @@ function(trellis_test name)
         target_link_libraries(${name} PRIVATE trellis_gtest_main)
     endif()
     target_compile_definitions(${name} PRIVATE TRELLIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    if(T_EMULATOR)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_EMULATOR}")
+    endif()
     set(labels ${T_LABELS})
     if(WIN32)
         list(APPEND labels wine)
@@ -77,6 +81,7 @@ function(trellis_test name)
         set(serial RUN_SERIAL TRUE)
     endif()
     gtest_discover_tests(${name}
+        TEST_PREFIX "${T_PREFIX}"
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
         PROPERTIES LABELS "${labels}" TIMEOUT 120 ${serial})

@@ -12,6 +12,12 @@ ctest --preset native -j "$jobs"
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-# However the run ends, the warm Wine server and the display started for it go with it.
-trap 'tools/wine-run --prefix "$PWD/build/windows/wineprefix" --stop' EXIT
+# However the run ends, the warm Wine servers and the displays started for them go with it: the tests'
+# prefix and the two whose screens have 144 and 192 DPI.
+stop_wine() {
+    for prefix in wineprefix wineprefix-dpi144 wineprefix-dpi192; do
+        tools/wine-run --prefix "$PWD/build/windows/$prefix" --stop
+    done
+}
+trap stop_wine EXIT
 ctest --preset windows -j "$jobs"

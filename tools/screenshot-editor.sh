@@ -2,7 +2,9 @@
 # Renders the maker's editor over a filled-in Hebrew and Latin project to a PNG picture, headless:
 #   tools/screenshot-editor.sh [output-folder] [build-folder]
 # Writes trellis-editor.png, and trellis-image-log.png: the log after Project > Make Disc Image... made the
-# project's disc and its image. Needs the Windows build, Wine, Xvfb, xdotool, iconv and ImageMagick.
+# project's disc and its image. With DPI=144 or DPI=192 in the environment the screen has that DPI and
+# only the editor is shot, as trellis-editor-<dpi>dpi.png. Needs the Windows build, Wine, Xvfb, xdotool,
+# iconv and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -51,7 +53,7 @@ mkdir -p "$work/Demo"
 shoot() {
     local rect=$1 picture=$2
     shift 2
-    (cd "$work" && "$root/tools/wine-run" --prefix "$prefix" ./editor_shot.exe "$@" >/dev/null 2>&1 &)
+    (cd "$work" && "$root/tools/wine-run" --prefix "$prefix" --dpi "$dpi" ./editor_shot.exe "$@" >/dev/null 2>&1 &)
     for _ in $(seq 240); do
         [ -s "$work/$rect" ] && break
         sleep 0.5
@@ -64,7 +66,10 @@ shoot() {
     echo "screenshot-editor: wrote $out/$picture"
 }
 
-shoot editor-rect.txt trellis-editor.png Demo
+shoot editor-rect.txt "trellis-editor$dpi_suffix.png" Demo
+if [ "$dpi" != 96 ]; then
+    exit 0
+fi
 
 # The same project made into a disc image: the program files beside the maker, the logo and the slots'
 # files where the menu file says they were chosen.

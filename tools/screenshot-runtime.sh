@@ -5,7 +5,8 @@
 # on the first slot button: its description in the bar, its face yellow); the suffix is empty for the
 # Hebrew menu (a windows-1255 file, as the maker has always written it), "-russian" for a Russian one and
 # "-scripts" for one slot per script (Greek, Arabic, Chinese, an emoji, Hebrew with Russian); those two are
-# UTF-16 files, as the maker writes text the code page lacks. Needs the Windows build of installer.exe,
+# UTF-16 files, as the maker writes text the code page lacks. With DPI=144 or DPI=192 in the environment
+# the screen has that DPI and the names end in "-<dpi>dpi". Needs the Windows build of installer.exe,
 # Wine, Xvfb, xdotool, iconv and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -82,7 +83,7 @@ fi
 cp resources/sample-disc/InstDemo/Logo.bmp "$disc/InstDemo/Logo.bmp"
 
 
-(cd "$disc" && "$root/tools/wine-run" --prefix "$prefix" ./installer.exe >/dev/null 2>&1 &)
+(cd "$disc" && "$root/tools/wine-run" --prefix "$prefix" --dpi "$dpi" ./installer.exe >/dev/null 2>&1 &)
 for _ in $(seq 120); do
     xdotool search --name '^Install Wizard$' >/dev/null 2>&1 && break
     sleep 0.5
@@ -90,12 +91,13 @@ done
 sleep 2
 xdotool mousemove 5 5
 sleep 0.5
+suffix=$suffix$dpi_suffix
 import -window root "$out/runtime-menu$suffix.png"
 
-# The mouse on the first slot button: the window is maximized in the 1280 x 1024 desktop, so the column
-# is the rightmost 293 pixels and the button spans 36 pixels from 63 below the client area's top, which
-# lies under a caption of about 20 pixels.
-xdotool mousemove $((1280 - 293 / 2)) 100
+# The mouse on the first slot button: the window is maximized in the 1280 x 1024 desktop (at 96 DPI), so
+# the column is the rightmost 293 pixels and the button spans 36 pixels from 63 below the client area's
+# top, which lies under a caption of about 20 pixels; all of it as much larger as the DPI.
+xdotool mousemove $(((1280 - 293 / 2) * dpi / 96)) $((100 * dpi / 96))
 sleep 1
 import -window root "$out/runtime-menu$suffix-hover.png"
 echo "screenshot-runtime: wrote $out/runtime-menu$suffix.png and $out/runtime-menu$suffix-hover.png"

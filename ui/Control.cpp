@@ -131,7 +131,7 @@ DWORD Control::ChildExStyle() const {
 }
 
 void Control::CreateStandard(const wchar_t* className, DWORD style, DWORD exStyle) {
-    const Box& box = description_.bounds;
+    const Box box = form_.Scaling()(description_.bounds);
     HWND window = CreateWindowExW(exStyle, className, description_.caption.c_str(), style, box.left, box.top,
                                   box.width, box.height, parent_->Handle(),
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())),
@@ -193,7 +193,7 @@ void Control::AddChild(Control& child) {
     item.anchors = child.description_.anchors;
     item.designParent = ClientSize();
     item.visible = child.description_.visible;
-    children_.push_back({&child, item});
+    children_.push_back({&child, item, form_.Scaling().Dpi()});
     if (child.fontHandle_ == nullptr) {
         child.SetFontFrom(fontHandle_, font_);
     }
@@ -218,11 +218,16 @@ void Control::LayOutChildren(Extent client) {
     if (children_.empty() || !window_ || IsIconic(window_)) {
         return;
     }
+    const Scale& scale = form_.Scaling();
     std::vector<LayoutItem> items;
     items.reserve(children_.size());
     for (Child& child : children_) {
         child.layout.visible = child.control->Visible();
-        items.push_back(child.layout);
+        LayoutItem item = child.layout;
+        item.design = scale(item.design);
+        item.designParent = {MulDiv(item.designParent.width, scale.Dpi(), child.designDpi),
+                             MulDiv(item.designParent.height, scale.Dpi(), child.designDpi)};
+        items.push_back(item);
     }
     const std::vector<Box> boxes = LayOut(client, items);
     HDWP positions = BeginDeferWindowPos(static_cast<int>(children_.size()));
@@ -322,6 +327,8 @@ void Control::PaintParentBackground(HDC dc) {
 }
 
 void Control::OnDrawItem(const DRAWITEMSTRUCT&) {}
+
+void Control::OnDpiChanged() {}
 
 HBRUSH Control::OnControlColour(HDC) {
     return nullptr;

@@ -118,6 +118,8 @@ protected:
     bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     void SetFontFrom(HFONT font, FontDescription description);
+    // The window's DPI has changed: what the control keeps in pixels of its own follows the new scale.
+    virtual void OnDpiChanged();
 
     // Registers one of our own window classes, whose procedure is OwnWindowProc; gives `name`. Called once
     // per class.
@@ -146,9 +148,12 @@ private:
     FontDescription font_;
     HFONT fontHandle_ = nullptr;
 
+    // The layout's design box is in design units, scaled at each layout; the parent's design size is in
+    // pixels at `designDpi`, as the parent had it when the child was added.
     struct Child {
         Control* control;
         LayoutItem layout;
+        int designDpi;
     };
     std::vector<Child> children_;
 };

@@ -200,10 +200,11 @@ void FlatButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
     } else {
         FrameRect(dc, &edge, GetSysColorBrush(COLOR_BTNSHADOW));
     }
+    const Scale& scale = Window().Scaling();
     RECT content = client;
-    InflateRect(&content, -kPadding, -kPadding);
+    InflateRect(&content, -scale(kPadding), -scale(kPadding));
     if (down) {
-        OffsetRect(&content, 1, 1);
+        OffsetRect(&content, scale(1), scale(1));
     }
     SelectedObject font(dc, FontHandle());
     SetTextColor(dc, enabled ? Font().colour.Value() : GetSysColor(COLOR_GRAYTEXT));
@@ -215,11 +216,12 @@ void FlatButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
 
 void FlatButton::DrawFocusMark(HDC dc, RECT client) const {
     // Two pixels in the text's colour inside the edge, so that it shows on any face.
+    const Scale& scale = Window().Scaling();
     RECT mark = client;
-    InflateRect(&mark, -2, -2);
+    InflateRect(&mark, -scale(2), -scale(2));
     SetDCBrushColor(dc, Font().colour.Value());
     auto* brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
-    for (int ring = 0; ring < 2; ++ring) {
+    for (int ring = 0; ring < scale(2); ++ring) {
         FrameRect(dc, &mark, brush);
         InflateRect(&mark, -1, -1);
     }
@@ -234,24 +236,27 @@ void FlatButton::DrawContent(HDC dc, RECT content) const {
         DrawCaption(dc, content, caption, placement);
         return;
     }
-    // Glyph and caption side by side, centred together; the glyph leads in reading order.
-    const SIZE glyph = glyph_.Size();
-    const int textRoom = std::max(0, width - static_cast<int>(glyph.cx) - kGlyphSpacing);
+    // Glyph and caption side by side, centred together; the glyph leads in reading order. The glyph
+    // grows with the screen's DPI as the caption does.
+    const Scale& scale = Window().Scaling();
+    const SIZE glyph{scale(glyph_.Size().cx), scale(glyph_.Size().cy)};
+    const int spacing = scale(kGlyphSpacing);
+    const int textRoom = std::max(0, width - static_cast<int>(glyph.cx) - spacing);
     SIZE text{};
     if (!caption.empty()) {
         text = MeasureCaption(dc, caption, textRoom, placement);
         text.cx = std::min<LONG>(text.cx, textRoom);
     }
-    const int group = static_cast<int>(glyph.cx + (caption.empty() ? 0 : kGlyphSpacing + text.cx));
+    const int group = static_cast<int>(glyph.cx + (caption.empty() ? 0 : spacing + text.cx));
     const int start = content.left + std::max(0, (width - group) / 2);
     const int glyphTop = content.top + (height - static_cast<int>(glyph.cy)) / 2;
     int glyphLeft = start;
-    RECT textBox{start + glyph.cx + kGlyphSpacing, content.top, start + group, content.bottom};
+    RECT textBox{start + glyph.cx + spacing, content.top, start + group, content.bottom};
     if (RightToLeft()) {
         glyphLeft = start + group - glyph.cx;
         textBox = {start, content.top, start + text.cx, content.bottom};
     }
-    glyph_.Draw(dc, glyphLeft, glyphTop);
+    glyph_.Draw(dc, {glyphLeft, glyphTop, glyphLeft + glyph.cx, glyphTop + glyph.cy});
     DrawCaption(dc, textBox, caption, placement);
 }
 

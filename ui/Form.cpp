@@ -71,7 +71,11 @@ void Form::Build(const WindowDescription& description) {
     // Tab moves into containers and on through what they hold.
     exStyle |= WS_EX_CONTROLPARENT;
 
-    RECT frame{0, 0, description.clientSize.width, description.clientSize.height};
+    // The DPI of the screen it will show on; the window's own once it exists.
+    scale_ = Scale(DpiOf(owner_));
+    fonts_.clear();
+    Extent client = scale_(description.clientSize);
+    RECT frame{0, 0, client.width, client.height};
     AdjustWindowRectEx(&frame, style, description.mainMenu.empty() ? FALSE : TRUE, exStyle);
     Box box{0, 0, frame.right - frame.left, frame.bottom - frame.top};
     RECT work{};
@@ -79,6 +83,11 @@ void Form::Build(const WindowDescription& description) {
     box.left = work.left + ((work.right - work.left) - box.width) / 2;
     box.top = work.top + ((work.bottom - work.top) - box.height) / 2;
     CreateOwn(RegisterWindowClass(), style, exStyle, owner_, box);
+    if (const int dpi = DpiOf(Handle()); dpi != scale_.Dpi()) {
+        scale_ = Scale(dpi);
+        fonts_.clear();
+        client = scale_(description.clientSize);
+    }
     if (description.systemMenu && !toolWindow) {
         // The system menu offers only what the caption buttons do.
         HMENU system = GetSystemMenu(Handle(), FALSE);
@@ -98,10 +107,9 @@ void Form::Build(const WindowDescription& description) {
     }
 
     // The frame the system draws may differ from what it reported: make the client area exact.
-    const Extent client = ClientSize();
-    if (client != description.clientSize) {
-        box.width += description.clientSize.width - client.width;
-        box.height += description.clientSize.height - client.height;
+    if (const Extent now = ClientSize(); now != client) {
+        box.width += client.width - now.width;
+        box.height += client.height - now.height;
         SetWindowPos(Handle(), nullptr, box.left, box.top, box.width, box.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -113,10 +121,11 @@ void Form::Build(const WindowDescription& description) {
     ApplyTabOrder(*this);
     if (description.outerSize) {
         // Centred again for the size it now has; the anchors move the controls.
-        box.left += (box.width - description.outerSize->width) / 2;
-        box.top += (box.height - description.outerSize->height) / 2;
-        SetWindowPos(Handle(), nullptr, box.left, box.top, description.outerSize->width,
-                     description.outerSize->height, SWP_NOZORDER | SWP_NOACTIVATE);
+        const Extent outer = scale_(*description.outerSize);
+        box.left += (box.width - outer.width) / 2;
+        box.top += (box.height - outer.height) / 2;
+        SetWindowPos(Handle(), nullptr, box.left, box.top, outer.width, outer.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -153,8 +162,8 @@ void Form::CreateControl(const ControlDescription& description) {
         ControlDescription sized = description;
         HFONT font = description.font ? FontFor(*description.font) : parent->FontHandle();
         const SIZE text = MeasureSingleLine(font, description.caption);
-        sized.bounds.width = text.cx;
-        sized.bounds.height = text.cy;
+        sized.bounds.width = scale_.ToDesign(text.cx);
+        sized.bounds.height = scale_.ToDesign(text.cy);
         control = std::make_unique<Label>(*this, *parent, sized);
         controls_.push_back(std::move(control));
         return;
@@ -218,7 +227,7 @@ HFONT Form::FontFor(const FontDescription& description) {
             return handle.Get();
         }
     }
-    fonts_.emplace_back(description, CreateFontFor(description));
+    fonts_.emplace_back(description, CreateFontFor(scale_(description)));
     return fonts_.back().second.Get();
 }
 
@@ -294,6 +303,31 @@ void Form::LayOutForMaximizing() {
     const RECT& work = monitor.rcWork;
     LayOutChildren({(work.right - work.left) + 2 * borders.right - frameWidth,
                     (work.bottom - work.top) + 2 * borders.bottom - frameHeight});
+}
+
+void Form::ChangeDpi(int dpi, const RECT* suggested) {
+    if (dpi <= 0 || dpi == scale_.Dpi()) {
+        return;
+    }
+    scale_ = Scale(dpi);
+    // The old fonts stay alive until no control uses them.
+    const std::vector<std::pair<FontDescription, ui::FontHandle>> previous = std::move(fonts_);
+    fonts_.clear();
+    SetFontFrom(FontFor(Font()), Font());
+    for (const auto& control : controls_) {
+        control->SetFontFrom(FontFor(control->Font()), control->Font());
+        control->OnDpiChanged();
+    }
+    if (suggested) {
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // Containers whose size came out the same still hold children that must grow.
+    LayOutChildren();
+    for (const auto& control : controls_) {
+        control->LayOutChildren();
+    }
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Form::Show(int showCommand) {
@@ -558,6 +592,9 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         CloseNow();
+        return 0;
+    case WM_DPICHANGED:
+        ChangeDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_UPDATEUISTATE:
         if (HIWORD(wParam) & UISF_HIDEFOCUS) {

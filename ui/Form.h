@@ -3,6 +3,7 @@
 // again whenever its size changes, finds them by name, and dispatches every event through the standard error
 // box.
 #include "ui/Control.h"
+#include "ui/Dpi.h"
 #include "ui/Menu.h"
 #include "ui/ToolTip.h"
 #include "ui/WindowDescription.h"
@@ -91,7 +92,10 @@ public:
 
     // For the controls of this window.
     ToolTip& Hints() noexcept { return hints_; }
+    // The font for `description`, its height scaled to the window's DPI.
     HFONT FontFor(const FontDescription& description);
+    // How the window's design sizes become pixels at its DPI, which it follows as it moves between screens.
+    const Scale& Scaling() const noexcept { return scale_; }
     int NextControlId() noexcept { return nextId_++; }
     bool DeliversEvents() const noexcept { return !destroying_; }
 
@@ -107,6 +111,8 @@ private:
     void ApplyTabOrder(Control& parent);
     void PlaceForShowing();
     void LayOutForMaximizing();
+    // Fonts, frames and places for `dpi`; the window then takes `suggested` (screen coordinates) when given.
+    void ChangeDpi(int dpi, const RECT* suggested);
     // False when the window has no such button.
     bool ClickDialogButton(bool cancel);
     // Tab, Shift+Tab, Up and Down in a window of flat buttons: the next or previous visible one in
@@ -134,6 +140,8 @@ private:
     std::function<bool()> onCloseQuery_;
     std::function<void()> onClosed_;
     std::vector<std::unique_ptr<Control>> controls_;
+    Scale scale_{};
+    // By design height; all made for scale_.
     std::vector<std::pair<FontDescription, ui::FontHandle>> fonts_;
     ToolTip hints_;
     int nextId_ = 100;

@@ -61,14 +61,15 @@ Glyph Glyph::From(const Picture& picture) {
     return glyph;
 }
 
-void Glyph::Draw(HDC dc, int x, int y) const {
+void Glyph::Draw(HDC dc, const RECT& target) const {
     if (Empty()) {
         return;
     }
     MemoryDc memory(dc);
     SelectedObject selected(memory.Get(), bitmap_.Get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, x, y, size_.cx, size_.cy, memory.Get(), 0, 0, size_.cx, size_.cy, blend);
+    AlphaBlend(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
+               memory.Get(), 0, 0, size_.cx, size_.cy, blend);
 }
 
 } // namespace ui

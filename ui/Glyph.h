@@ -16,7 +16,8 @@ public:
 
     bool Empty() const noexcept { return !bitmap_; }
     SIZE Size() const noexcept { return size_; }
-    void Draw(HDC dc, int x, int y) const;
+    // Stretched over `target` when that is not its own size.
+    void Draw(HDC dc, const RECT& target) const;
 
 private:
     BitmapHandle bitmap_; // 32 bits, premultiplied alpha

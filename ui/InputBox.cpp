@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 
-// The font the system gives its own message boxes.
+// The font the system gives its own message boxes, in design pixels: the system gives it at its DPI.
 FontDescription MessageFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
@@ -21,8 +21,9 @@ FontDescription MessageFont() {
         font.face = metrics.lfMessageFont.lfFaceName;
         // A positive height is the cell's; the character is about four fifths of it.
         const LONG height = metrics.lfMessageFont.lfHeight;
-        font.pixelHeight =
+        const int pixels =
             height < 0 ? static_cast<int>(-height) : std::max(8, static_cast<int>(height) * 4 / 5);
+        font.pixelHeight = MulDiv(pixels, kDesignDpi, DpiOf(nullptr));
     }
     return font;
 }

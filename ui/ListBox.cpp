@@ -1,5 +1,7 @@
 #include "ui/ListBox.h"
 
+#include "ui/Form.h"
+
 #include <stdexcept>
 
 namespace ui {
@@ -8,8 +10,13 @@ ListBox::ListBox(Form& form, Control& parent, const ControlDescription& descript
     : Control(form, &parent, description) {
     CreateStandard(L"LISTBOX", ChildStyle() | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                    ChildExStyle() | WS_EX_CLIENTEDGE);
-    if (description.itemHeight > 0) {
-        SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(description.itemHeight, 0));
+    OnDpiChanged();
+}
+
+void ListBox::OnDpiChanged() {
+    if (Description().itemHeight > 0) {
+        SendMessageW(Handle(), LB_SETITEMHEIGHT, 0,
+                     MAKELPARAM(Window().Scaling()(Description().itemHeight), 0));
     }
 }
 

@@ -20,6 +20,7 @@ public:
 
 protected:
     HBRUSH OnControlColour(HDC dc) override;
+    void OnDpiChanged() override;
 
 private:
     FieldColour colour_;

@@ -154,6 +154,10 @@ void ListView::SetChecked(int index, bool checked) {
     SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
+void ListView::OnDpiChanged() {
+    SizeColumns();
+}
+
 void ListView::SizeColumns() {
     for (int column = 0; column < columnCount_; ++column) {
         SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column),

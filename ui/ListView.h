@@ -40,6 +40,10 @@ public:
     // Each column's width in pixels, left to right.
     std::vector<int> ColumnWidths() const;
 
+protected:
+    // The columns fit their texts in the new font.
+    void OnDpiChanged() override;
+
 private:
     void CheckIndex(int index) const;
     int InsertRow(int index, const ListViewRow& row);

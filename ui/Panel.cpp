@@ -3,6 +3,8 @@
 #include "ui/Form.h"
 #include "ui/Picture.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -21,7 +23,7 @@ Panel::Panel(Form& form, Control& parent, const ControlDescription& description)
     }
     // Tab moves into the panel and on through what it holds.
     CreateOwn(RegisterWindowClass(), ChildStyle() | WS_CLIPCHILDREN, ChildExStyle() | WS_EX_CONTROLPARENT,
-              parent.Handle(), description.bounds);
+              parent.Handle(), form.Scaling()(description.bounds));
 }
 
 const wchar_t* Panel::RegisterWindowClass() {
@@ -38,7 +40,8 @@ LRESULT Panel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Description().frame != Frame::None) {
             RECT* client = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                                   : reinterpret_cast<RECT*>(lParam);
-            InflateRect(client, -1, -1);
+            const int thickness = FrameThickness();
+            InflateRect(client, -thickness, -thickness);
             return 0;
         }
         break;
@@ -67,19 +70,34 @@ void Panel::PaintFrame() {
     RECT outer{};
     GetWindowRect(window, &outer);
     OffsetRect(&outer, -outer.left, -outer.top);
-    switch (Description().frame) {
-    case Frame::RaisedBevel:
-        DrawEdge(dc, &outer, BDR_RAISEDINNER, BF_RECT);
-        break;
-    case Frame::LoweredBevel:
-        DrawEdge(dc, &outer, BDR_SUNKENOUTER, BF_RECT);
-        break;
-    case Frame::SingleLine:
-        FrameRect(dc, &outer, GetSysColorBrush(COLOR_WINDOWFRAME));
-        break;
-    case Frame::None:
-        break;
+    // One pixel at the design's size, drawn again inside itself for each whole multiple of 96 DPI.
+    for (int ring = FrameThickness(); ring > 0; --ring) {
+        switch (Description().frame) {
+        case Frame::RaisedBevel:
+            DrawEdge(dc, &outer, BDR_RAISEDINNER, BF_RECT);
+            break;
+        case Frame::LoweredBevel:
+            DrawEdge(dc, &outer, BDR_SUNKENOUTER, BF_RECT);
+            break;
+        case Frame::SingleLine:
+            FrameRect(dc, &outer, GetSysColorBrush(COLOR_WINDOWFRAME));
+            break;
+        case Frame::None:
+            break;
+        }
+        InflateRect(&outer, -1, -1);
     }
+}
+
+int Panel::FrameThickness() const {
+    // Whole design pixels only: a frame half a pixel wider would take a pixel from every side.
+    return Description().frame == Frame::None ? 0 : std::max(1, Window().Scaling().Dpi() / kDesignDpi);
+}
+
+void Panel::OnDpiChanged() {
+    // The frame's width comes from the scale: the client area is asked for again.
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Panel::PaintBackground(HDC dc, POINT origin) {

@@ -166,10 +166,17 @@ SIZE Picture::Size() const {
 }
 
 void Picture::Draw(HDC dc, int x, int y) const {
+    const SIZE size = Size();
+    Draw(dc, RECT{x, y, x + size.cx, y + size.cy});
+}
+
+void Picture::Draw(HDC dc, const RECT& target) const {
     if (!content_) {
         return;
     }
     const SIZE size = Size();
+    const int width = target.right - target.left;
+    const int height = target.bottom - target.top;
     if (const auto* bitmap = std::get_if<DecodedBitmap>(&content_->decoded)) {
         MemoryDc source(dc);
         if (source.dc == nullptr) {
@@ -178,15 +185,22 @@ void Picture::Draw(HDC dc, int x, int y) const {
         const HGDIOBJ previous = SelectObject(source.dc, bitmap->handle.get());
         if (bitmap->alpha) {
             const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            AlphaBlend(dc, x, y, size.cx, size.cy, source.dc, 0, 0, size.cx, size.cy, blend);
+            AlphaBlend(dc, target.left, target.top, width, height, source.dc, 0, 0, size.cx, size.cy, blend);
+        } else if (width == size.cx && height == size.cy) {
+            BitBlt(dc, target.left, target.top, width, height, source.dc, 0, 0, SRCCOPY);
         } else {
-            BitBlt(dc, x, y, size.cx, size.cy, source.dc, 0, 0, SRCCOPY);
+            const int mode = SetStretchBltMode(dc, HALFTONE);
+            POINT origin{};
+            SetBrushOrgEx(dc, 0, 0, &origin);
+            StretchBlt(dc, target.left, target.top, width, height, source.dc, 0, 0, size.cx, size.cy,
+                       SRCCOPY);
+            SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+            SetStretchBltMode(dc, mode);
         }
         SelectObject(source.dc, previous);
     } else if (const auto* icon = std::get_if<DecodedIcon>(&content_->decoded)) {
-        DrawIconEx(dc, x, y, icon->handle.get(), size.cx, size.cy, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, target.left, target.top, icon->handle.get(), width, height, 0, nullptr, DI_NORMAL);
     } else if (const auto* metafile = std::get_if<DecodedMetafile>(&content_->decoded)) {
-        const RECT target{x, y, x + size.cx, y + size.cy};
         PlayEnhMetaFile(dc, metafile->handle.get(), &target);
     }
 }

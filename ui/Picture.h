@@ -29,6 +29,9 @@ public:
     // Draws it at its own size with its upper left corner at (x, y), never stretched; bitmaps with
     // alpha are blended, icons keep their transparency. Nothing when empty.
     void Draw(HDC dc, int x, int y) const;
+    // Draws it stretched over `target`: bitmaps smoothed (halftone), metafiles drawn at that size, icons
+    // stretched. At its own size it is the same as the above.
+    void Draw(HDC dc, const RECT& target) const;
 
     // For bitmaps: the DIB section, still owned by the picture (for glyphs and pattern brushes);
     // null for other kinds.

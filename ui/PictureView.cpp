@@ -1,6 +1,7 @@
 #include "ui/PictureView.h"
 
 #include "ui/BufferedPaint.h"
+#include "ui/Form.h"
 #include "ui/GdiHandles.h"
 
 #include <utility>
@@ -21,9 +22,12 @@ void PictureView::OnDrawItem(const DRAWITEMSTRUCT& item) {
     if (client.right <= 0 || client.bottom <= 0) {
         return;
     }
-    const SIZE size = picture_.Size();
+    // Centred at its own size scaled to the screen's DPI, so that it keeps its place in the design.
+    const Scale& scale = Window().Scaling();
+    const SIZE size{scale(picture_.Size().cx), scale(picture_.Size().cy)};
     const int x = (client.right - size.cx) / 2;
     const int y = (client.bottom - size.cy) / 2;
+    const RECT target{x, y, x + size.cx, y + size.cy};
     // An opaque bitmap never overlaps the background around it, so both go straight to the window: a
     // buffer the size of the whole view costs more than anything else the menu paints.
     if (picture_.Empty() || (picture_.Bitmap() && !picture_.HasAlpha())) {
@@ -32,12 +36,12 @@ void PictureView::OnDrawItem(const DRAWITEMSTRUCT& item) {
             ExcludeClipRect(item.hDC, x, y, x + size.cx, y + size.cy);
             PaintParentBackground(item.hDC);
         }
-        picture_.Draw(item.hDC, x, y);
+        picture_.Draw(item.hDC, target);
         return;
     }
     BufferedPaint buffer(item.hDC, client);
     PaintParentBackground(buffer.Dc());
-    picture_.Draw(buffer.Dc(), x, y);
+    picture_.Draw(buffer.Dc(), target);
 }
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
-// A picture centred at its own size, never stretched, clipped when larger; around it (and when there is
-// no picture) the parent shows through.
+// A picture centred at its own size, grown only as the screen's DPI grows the design (twice as large at
+// 192 DPI), clipped when larger; around it (and when there is no picture) the parent shows through.
 #include "ui/OwnerDrawnStatic.h"
 #include "ui/Picture.h"
 

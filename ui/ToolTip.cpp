@@ -1,5 +1,7 @@
 #include "ui/ToolTip.h"
 
+#include "ui/Dpi.h"
+
 #include <commctrl.h>
 
 #include <stdexcept>
@@ -41,7 +43,7 @@ void ToolTip::Create(HWND owner) {
         throw std::runtime_error("the tooltip control could not be created");
     }
     // Long paths wrap instead of running off the screen.
-    SendMessageW(window_, TTM_SETMAXTIPWIDTH, 0, 600);
+    SendMessageW(window_, TTM_SETMAXTIPWIDTH, 0, Scale(DpiOf(owner))(600));
 }
 
 void ToolTip::SetText(HWND control, const std::wstring& text, bool rightToLeft) {

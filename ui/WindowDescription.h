@@ -1,6 +1,7 @@
 #pragma once
 // A window described as data: its own settings and a table of controls, each with its place, look and
-// event bindings. Form::Build turns a description into real windows.
+// event bindings. Form::Build turns a description into real windows. Every size, offset and font height
+// is in pixels of a 96 DPI screen; the form scales them to the window's DPI (ui/Dpi.h).
 #include "ui/Colour.h"
 #include "ui/Font.h"
 #include "ui/Layout.h"
@@ -20,7 +21,7 @@ using Handler = std::function<void(Control& sender)>;
 enum class ControlKind {
     Panel,       // a container: plain colour or a tiled bitmap, with an optional frame
     Label,       // text drawn over whatever its parent shows
-    Image,       // a picture centred at its own size over whatever its parent shows
+    Image,       // a picture centred at its own (DPI-scaled) size over whatever its parent shows
     FlatButton,  // a flat push button with hover colour, optional glyph and wrapped caption
     Edit,        // a single-line text field (EDIT) on its own colour
     CheckBox,    // a check box (BUTTON) whose caption is its text
@@ -30,7 +31,7 @@ enum class ControlKind {
     ProgressBar, // how much of a long task is done (msctls_progress32, smooth)
 };
 
-// The frame around a panel; every frame is one pixel wide and lies outside the panel's client area.
+// The frame around a panel; every frame is one design pixel wide and lies outside the panel's client area.
 enum class Frame { None, RaisedBevel, LoweredBevel, SingleLine };
 
 enum class TextAlign { Left, Centre, Right };

@@ -48,8 +48,8 @@ std::wstring ManifestSetting(const wchar_t* schema, const wchar_t* name) {
     return value;
 }
 
-// Sizes are pixels: the program declares itself DPI aware, so the system does not enlarge its windows
-// as bitmaps, on every monitor where the system can tell them apart.
+// The program scales its windows itself: it declares itself DPI aware, so the system does not enlarge
+// them as bitmaps, on every monitor where the system can tell them apart.
 TEST(ProgramManifest, ProgramIsDpiAwarePerMonitor) {
     EXPECT_EQ(Lower(ManifestSetting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware")),
               L"true/pm");
