@@ -1,5 +1,6 @@
 #include "menufile/MenuFile.h"
 
+#include "menufile/NumberText.h"
 #include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
 #include "menufile/UnencodableText.h"
@@ -23,7 +24,7 @@ const std::wstring kTrue = L"True";
 const std::wstring kFalse = L"False";
 
 std::wstring SlotKey(std::wstring_view prefix, int slotNumber, std::wstring_view suffix) {
-    return std::wstring(prefix) + std::to_wstring(slotNumber) + std::wstring(suffix);
+    return std::wstring(prefix) + numbertext::Decimal(slotNumber) + std::wstring(suffix);
 }
 
 std::wstring CaptionKey(int n) {
@@ -54,7 +55,7 @@ std::vector<FieldWrite> MenuWrites(const Menu& menu) {
     writes.push_back({{kOptionsSection, L"DemoFileName", menu.logoPath}, L"logo path"});
     for (int n = 1; n <= kSlotCount; ++n) {
         const MenuSlot& slot = menu.slots[static_cast<std::size_t>(n - 1)];
-        const std::wstring number = std::to_wstring(n);
+        const std::wstring number = numbertext::Decimal(n);
         const bool visible = slot.visible && !slot.caption.empty();
         writes.push_back({{kCaptionSection, CaptionKey(n), slot.caption}, L"caption of slot " + number});
         writes.push_back(
@@ -92,7 +93,7 @@ Menu ReadMenu(const profile::ProfileFile& profile, Reader reader) {
 } // namespace
 
 std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath) {
-    return L"Inst0" + std::to_wstring(slotNumber) + L"\\" + pathtext::FileNamePart(actionPath);
+    return L"Inst0" + numbertext::Decimal(slotNumber) + L"\\" + pathtext::FileNamePart(actionPath);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "menufile/ProfileFile.h"
 
+#include "menufile/NumberText.h"
 #include "menufile/UnencodableText.h"
 #include "menufile/Utf16.h"
 #include "menufile/Utf8.h"
@@ -44,8 +45,9 @@ void ProfileFile::WriteString(std::wstring_view section, std::wstring_view key, 
 
 namespace {
 std::wstring Excess(std::size_t length, bool utf8, std::wstring_view file) {
-    return std::to_wstring(length) + (utf8 ? L" bytes of UTF-8 text" : L" characters") + L", more than the " +
-           std::to_wstring(ProfileFile::kMaxValueRead) + L" the " + std::wstring(file) + L" can give back";
+    return numbertext::Decimal(length) + (utf8 ? L" bytes of UTF-8 text" : L" characters") +
+           L", more than the " + numbertext::Decimal(ProfileFile::kMaxValueRead) + L" the " +
+           std::wstring(file) + L" can give back";
 }
 } // namespace
 
