@@ -1,7 +1,6 @@
 #include "ui/Dialogs.h"
 
 #include "ui/Form.h"
-#include "ui/InputBox.h"
 
 #include <commdlg.h>
 
@@ -52,7 +51,8 @@ bool Dialogs::SaveFile(HWND, SaveFileRequest&) {
     throw std::logic_error("the file-save dialog is not scripted");
 }
 
-std::wstring Dialogs::InputBox(HWND, const std::wstring&, const std::wstring&, const std::wstring&) {
+std::optional<std::wstring> Dialogs::AnswerInputBox(HWND, const std::wstring&, const std::wstring&,
+                                                    const std::wstring&) {
     throw std::logic_error("the input box is not scripted");
 }
 
@@ -107,9 +107,9 @@ public:
                              request.defaultExtension, SaveFileFlags(), GetSaveFileNameW, request.fileName);
     }
 
-    std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
-                          const std::wstring& defaultValue) override {
-        return ShowInputBox(owner, caption, prompt, defaultValue);
+    std::optional<std::wstring> AnswerInputBox(HWND, const std::wstring&, const std::wstring&,
+                                               const std::wstring&) override {
+        return std::nullopt;
     }
 
     UINT TrackPopup(HWND owner, HMENU menu, POINT screen) override {

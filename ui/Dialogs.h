@@ -3,8 +3,10 @@
 // answers and read what was asked. Production code calls CurrentDialogs().
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ui {
 
@@ -48,6 +50,10 @@ DWORD SaveFileFlags();
 
 class Form;
 
+// Asks through our own input box (InputBox.h); what Dialogs::InputBox shows outside tests.
+std::wstring ShowInputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
+                          const std::wstring& defaultValue);
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -61,10 +67,18 @@ public:
     // it fail with std::logic_error.
     virtual bool SaveFile(HWND owner, SaveFileRequest& request);
     // An input box: a prompt over a field holding `defaultValue`. The text on OK; the default on Cancel,
-    // which cannot be told from OK with the default kept. Fakes that do not script it fail with
-    // std::logic_error.
-    virtual std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
-                                  const std::wstring& defaultValue);
+    // which cannot be told from OK with the default kept. Our own box is reached from the caller's side,
+    // so that a program that never asks does not link it.
+    std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
+                          const std::wstring& defaultValue) {
+        std::optional<std::wstring> answer = AnswerInputBox(owner, caption, prompt, defaultValue);
+        return answer ? *std::move(answer) : ShowInputBox(owner, caption, prompt, defaultValue);
+    }
+    // The answer that takes the input box's place; none for the real box, which is what the system's
+    // dialogs give. Fakes that do not script it fail with std::logic_error.
+    virtual std::optional<std::wstring> AnswerInputBox(HWND owner, const std::wstring& caption,
+                                                       const std::wstring& prompt,
+                                                       const std::wstring& defaultValue);
     // Shows one of our own windows modally and gives its modal result, as Form::ShowModal does.
     virtual int ShowModal(Form& form, int showCommand = SW_SHOWNORMAL);
     // Opens `menu` at `screen` and returns the command chosen, 0 for none. Fakes that do not script it

@@ -1,15 +1,8 @@
 #include "ui/Form.h"
 
-#include "ui/CheckBox.h"
 #include "ui/Dialogs.h"
-#include "ui/Edit.h"
 #include "ui/FlatButton.h"
 #include "ui/Label.h"
-#include "ui/ListBox.h"
-#include "ui/ListView.h"
-#include "ui/Panel.h"
-#include "ui/PictureView.h"
-#include "ui/ProgressBar.h"
 #include "ui/PushButton.h"
 #include "ui/StandardError.h"
 #include "ui/TextDrawing.h"
@@ -162,44 +155,9 @@ void Form::CreateControl(const ControlDescription& description) {
     if (!description.popupMenu.empty() && !menus_.Popup(description.popupMenu)) {
         throw std::logic_error("a control names a pop-up menu the window does not have");
     }
-    switch (description.kind) {
-    case ControlKind::Panel:
-        control = std::make_unique<Panel>(*this, *parent, description);
-        break;
-    case ControlKind::Label:
-        control = std::make_unique<Label>(*this, *parent, description);
-        break;
-    case ControlKind::Image:
-        control = std::make_unique<PictureView>(*this, *parent, description);
-        break;
-    case ControlKind::FlatButton:
-        control = std::make_unique<FlatButton>(*this, *parent, description);
-        hasFlatButtons_ = true;
-        break;
-    case ControlKind::Edit:
-        control = std::make_unique<Edit>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::CheckBox:
-        control = std::make_unique<CheckBox>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::PushButton:
-        control = std::make_unique<PushButton>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::ListBox:
-        control = std::make_unique<ListBox>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::ListView:
-        control = std::make_unique<ListView>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::ProgressBar:
-        control = std::make_unique<ProgressBar>(*this, *parent, description);
-        break;
-    }
+    control = description.kind.make(*this, *parent, description);
+    hasFlatButtons_ = hasFlatButtons_ || description.kind == ControlKind::FlatButton;
+    navigatesWithKeys_ = navigatesWithKeys_ || description.kind.takesDialogKeys;
     controls_.push_back(std::move(control));
 }
 

@@ -40,4 +40,8 @@ void PictureView::OnDrawItem(const DRAWITEMSTRUCT& item) {
     picture_.Draw(buffer.Dc(), x, y);
 }
 
+std::unique_ptr<Control> MakePictureView(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<PictureView>(form, parent, description);
+}
+
 } // namespace ui

@@ -118,11 +118,12 @@ public:
         return result;
     }
 
-    std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
-                          const std::wstring& defaultValue) override {
+    std::optional<std::wstring> AnswerInputBox(HWND owner, const std::wstring& caption,
+                                               const std::wstring& prompt,
+                                               const std::wstring& defaultValue) override {
         inputRequests.push_back({owner, caption, prompt, defaultValue});
         if (inputAnswers.empty()) {
-            return ui::Dialogs::InputBox(owner, caption, prompt, defaultValue);
+            return ui::Dialogs::AnswerInputBox(owner, caption, prompt, defaultValue);
         }
         return Take(inputAnswers)->value_or(defaultValue);
     }
