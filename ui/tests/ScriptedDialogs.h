@@ -83,18 +83,18 @@ public:
         return Take(messageAnswers).value_or(IDOK);
     }
 
-    bool OpenFile(HWND, ui::OpenFileRequest& request) override {
+    std::optional<bool> AnswerOpenFile(HWND, ui::OpenFileRequest& request) override {
         openFileRequests.push_back(request);
         if (openFileAnswers.empty()) {
-            return ui::Dialogs::OpenFile(nullptr, request);
+            return ui::Dialogs::AnswerOpenFile(nullptr, request);
         }
         return TakeFileAnswer(openFileAnswers, request.fileName);
     }
 
-    bool SaveFile(HWND, ui::SaveFileRequest& request) override {
+    std::optional<bool> AnswerSaveFile(HWND, ui::SaveFileRequest& request) override {
         saveFileRequests.push_back(request);
         if (saveFileAnswers.empty()) {
-            return ui::Dialogs::SaveFile(nullptr, request);
+            return ui::Dialogs::AnswerSaveFile(nullptr, request);
         }
         return TakeFileAnswer(saveFileAnswers, request.fileName);
     }
