@@ -3,7 +3,6 @@
 #include "ui/Dialogs.h"
 #include "ui/FlatButton.h"
 #include "ui/Label.h"
-#include "ui/PushButton.h"
 #include "ui/StandardError.h"
 #include "ui/TextDrawing.h"
 
@@ -13,6 +12,20 @@
 namespace ui {
 
 namespace {
+// Orders a window's few controls, keeping those that compare equal in the order given. The library's
+// sorts bring a merge sort and an introsort into every program for lists this short.
+template <typename Item, typename Before> void SortStably(std::vector<Item>& items, Before before) {
+    for (std::size_t next = 1; next < items.size(); ++next) {
+        for (std::size_t at = next; at > 0 && before(items[at], items[at - 1]); --at) {
+            std::swap(items[at], items[at - 1]);
+        }
+    }
+}
+
+Control* AsPushButton(Control* control) {
+    return control && control->IsPushButton() ? control : nullptr;
+}
+
 // The size of `text` on one line in `font`, for labels that size themselves to their caption.
 SIZE MeasureSingleLine(HFONT font, const std::wstring& text) {
     WindowDc screen(nullptr);
@@ -118,7 +131,7 @@ void Form::ApplyTabOrder(Control& parent) {
     for (const Child& child : parent.children_) {
         order.push_back(child.control);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    SortStably(order, [](const Control* a, const Control* b) {
         return a->description_.tabOrder.value_or(INT_MAX) < b->description_.tabOrder.value_or(INT_MAX);
     });
     // Tab follows the z-order of siblings.
@@ -326,8 +339,8 @@ void Form::EndModal(int result) {
 
 bool Form::ClickDialogButton(bool cancel) {
     for (const auto& control : controls_) {
-        auto* button = dynamic_cast<PushButton*>(control.get());
-        if (button && (cancel ? button->IsCancel() : button->IsDefault())) {
+        Control* button = AsPushButton(control.get());
+        if (button && (cancel ? button->Description().cancelButton : button->Description().defaultButton)) {
             button->Click();
             return true;
         }
@@ -341,7 +354,7 @@ bool Form::ClickButtonWithAccessKey(wchar_t key) {
         return letter;
     };
     for (const auto& control : controls_) {
-        auto* button = dynamic_cast<PushButton*>(control.get());
+        Control* button = AsPushButton(control.get());
         if (!button || !button->TakesInput() || !IsWindowVisible(button->Handle())) {
             continue;
         }
@@ -371,7 +384,7 @@ void Form::MoveButtonFocus(bool forward) {
     if (buttons.empty()) {
         return;
     }
-    std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) {
+    SortStably(buttons, [](const auto& a, const auto& b) {
         return a.first.top != b.first.top ? a.first.top < b.first.top : a.first.left < b.first.left;
     });
     const auto focused = std::find_if(buttons.begin(), buttons.end(),
@@ -434,7 +447,7 @@ bool HandleDialogKeys(MSG& message) {
     }
     // Enter on a focused push button clicks that button, as in the system's dialogs, not the default one.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        if (auto* button = dynamic_cast<PushButton*>(Control::FromHandle(GetFocus()))) {
+        if (Control* button = AsPushButton(Control::FromHandle(GetFocus()))) {
             button->Click();
             return true;
         }
@@ -534,8 +547,8 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case DM_GETDEFID:
         for (const auto& control : controls_) {
-            auto* button = dynamic_cast<PushButton*>(control.get());
-            if (button && button->IsDefault()) {
+            Control* button = AsPushButton(control.get());
+            if (button && button->Description().defaultButton) {
                 return MAKELONG(GetDlgCtrlID(button->Handle()), DC_HASDEFID);
             }
         }
