@@ -1,73 +1,16 @@
 #include "menufile/MenuFile.h"
 
+#include "menufile/MenuKeys.h"
+#include "menufile/NumberText.h"
 #include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
-#include "menufile/UnencodableText.h"
 #include "menufile/WholeFile.h"
-
-#include <vector>
 
 namespace menufile {
 
 namespace {
 
-const std::wstring kTitleSection = L"Title";
-const std::wstring kOptionsSection = L"Options";
-const std::wstring kCaptionSection = L"ButtonsCaption";
-const std::wstring kDescriptionSection = L"ButtonsDescription";
-const std::wstring kActionSection = L"ButtonsAction";
-const std::wstring kHistorySection = L"History";
-const std::wstring kVisibleSection = L"ButtonsVisible";
-
-const std::wstring kTrue = L"True";
-const std::wstring kFalse = L"False";
-
-std::wstring SlotKey(std::wstring_view prefix, int slotNumber, std::wstring_view suffix) {
-    return std::wstring(prefix) + std::to_wstring(slotNumber) + std::wstring(suffix);
-}
-
-std::wstring CaptionKey(int n) {
-    return SlotKey(L"Button", n, L"Caption");
-}
-std::wstring DescriptionKey(int n) {
-    return SlotKey(L"Button", n, L"Description");
-}
-std::wstring ActionKey(int n) {
-    return SlotKey(L"Button", n, L"Action");
-}
-std::wstring HistoryKey(int n) {
-    return SlotKey(L"ActionTakenFrom", n, L"");
-}
-std::wstring VisibleKey(int n) {
-    return SlotKey(L"Button", n, L"Visible");
-}
-
-struct FieldWrite {
-    profile::ProfileEntry entry;
-    std::wstring field;
-};
-
-// The 42 writes in the order the file gets them, which fixes the order of a new file's sections.
-std::vector<FieldWrite> MenuWrites(const Menu& menu) {
-    std::vector<FieldWrite> writes;
-    writes.push_back({{kTitleSection, L"Caption", menu.title}, L"title"});
-    writes.push_back({{kOptionsSection, L"DemoFileName", menu.logoPath}, L"logo path"});
-    for (int n = 1; n <= kSlotCount; ++n) {
-        const MenuSlot& slot = menu.slots[static_cast<std::size_t>(n - 1)];
-        const std::wstring number = std::to_wstring(n);
-        const bool visible = slot.visible && !slot.caption.empty();
-        writes.push_back({{kCaptionSection, CaptionKey(n), slot.caption}, L"caption of slot " + number});
-        writes.push_back(
-            {{kDescriptionSection, DescriptionKey(n), slot.description}, L"description of slot " + number});
-        writes.push_back({{kActionSection, ActionKey(n), ActionOnDisc(n, slot.actionPath)},
-                          L"action file of slot " + number});
-        writes.push_back(
-            {{kHistorySection, HistoryKey(n), slot.actionPath}, L"action file of slot " + number});
-        writes.push_back(
-            {{kVisibleSection, VisibleKey(n), visible ? kTrue : kFalse}, L"visible flag of slot " + number});
-    }
-    return writes;
-}
+using namespace keys;
 
 enum class Reader { Runtime, Maker };
 
@@ -92,37 +35,7 @@ Menu ReadMenu(const profile::ProfileFile& profile, Reader reader) {
 } // namespace
 
 std::wstring ActionOnDisc(int slotNumber, std::wstring_view actionPath) {
-    return L"Inst0" + std::to_wstring(slotNumber) + L"\\" + pathtext::FileNamePart(actionPath);
-}
-
-namespace {
-// The writes of `menu` into `profile`; a value it cannot hold throws UnsavableMenuValue naming the field.
-void WriteMenu(profile::ProfileFile& profile, const Menu& menu) {
-    for (const FieldWrite& write : MenuWrites(menu)) {
-        try {
-            profile.WriteString(write.entry.section, write.entry.key, write.entry.value);
-        } catch (const UnencodableText& refused) {
-            throw UnsavableMenuValue(write.field,
-                                     L"The " + write.field + L" holds " +
-                                         UnencodableText::DescribeCharacter(refused.Character()) +
-                                         L", which the menu file cannot store");
-        } catch (const profile::OverlongValue& refused) {
-            throw UnsavableMenuValue(write.field,
-                                     L"The " + write.field + L" holds " + refused.Describe(L"menu file"));
-        }
-    }
-}
-} // namespace
-
-void WriteMenuFile(const std::wstring& file, const Menu& menu) {
-    profile::ProfileFile profile = profile::ProfileFile::LoadForWriting(file);
-    WriteMenu(profile, menu);
-    profile.Save();
-}
-
-void CheckMenuValues(const Menu& menu) {
-    profile::ProfileFile blank = profile::ProfileFile::Blank();
-    WriteMenu(blank, menu);
+    return L"Inst0" + numbertext::Decimal(slotNumber) + L"\\" + pathtext::FileNamePart(actionPath);
 }
 
 Menu ReadRuntimeMenu(const std::wstring& file) {

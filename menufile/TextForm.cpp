@@ -1,6 +1,7 @@
 #include "menufile/TextForm.h"
 
 #include "menufile/Failure.h"
+#include "menufile/NumberText.h"
 #include "menufile/Utf16.h"
 #include "menufile/Utf8.h"
 #include "menufile/Windows1255.h"
@@ -26,8 +27,9 @@ std::size_t LineOf(std::wstring_view text, std::size_t position) {
 FileText Checked(Form form, std::wstring text, std::size_t firstBroken, BrokenText broken,
                  const std::wstring& file, std::wstring_view what) {
     if (firstBroken != std::wstring::npos && broken == BrokenText::Refuse)
-        throw Failure(L"Unable to read " + file + L": line " + std::to_wstring(LineOf(text, firstBroken)) +
-                      L" is not " + std::wstring(what) + L" text, as the file's first bytes say it is");
+        throw Failure(L"Unable to read " + file + L": line " +
+                      numbertext::Decimal(LineOf(text, firstBroken)) + L" is not " + std::wstring(what) +
+                      L" text, as the file's first bytes say it is");
     return {form, std::move(text)};
 }
 

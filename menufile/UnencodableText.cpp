@@ -1,13 +1,11 @@
 #include "menufile/UnencodableText.h"
 
-#include <cstdio>
+#include "menufile/NumberText.h"
 
 namespace {
 
 std::wstring CodePointText(char32_t character) {
-    wchar_t text[16];
-    std::swprintf(text, std::size(text), L"U+%04X", static_cast<unsigned>(character));
-    return text;
+    return L"U+" + numbertext::Hexadecimal(character, 4);
 }
 
 bool IsControl(char32_t c) {
@@ -22,7 +20,7 @@ bool IsSurrogate(char32_t c) {
 
 UnencodableText::UnencodableText(std::size_t position, char32_t character)
     : Failure(L"The text holds " + DescribeCharacter(character) + L" at position " +
-              std::to_wstring(position + 1) + L", which cannot be stored in the file."),
+              numbertext::Decimal(position + 1) + L", which cannot be stored in the file."),
       position_(position), character_(character) {}
 
 std::wstring UnencodableText::DescribeCharacter(char32_t character) {

@@ -1,6 +1,7 @@
 #include "runtime/main.h"
 
 #include "menufile/MenuFile.h"
+#include "menufile/NumberText.h"
 #include "menufile/PathText.h"
 #include "resources/ResourceIds.h"
 #include "ui/StandardError.h"
@@ -25,7 +26,7 @@ constexpr int kButtonWidth = 287;
 constexpr int kButtonHeight = 36;
 
 std::wstring SlotButtonName(int slot) {
-    return L"Button" + std::to_wstring(slot);
+    return L"Button" + numbertext::Decimal(slot);
 }
 
 ControlDescription FilledPanel(std::wstring name, std::wstring parent, int bitmap) {
@@ -117,7 +118,7 @@ ui::WindowDescription TMainForm::Describe() {
 
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         ControlDescription button = MenuButton(SlotButtonName(slot), slot == 1 ? 3 : 2, kSlotTops[slot - 1],
-                                               Anchors::LeftTopRight(), std::to_wstring(slot));
+                                               Anchors::LeftTopRight(), numbertext::Decimal(slot));
         button.multiLine = true;
         button.showHint = true;
         button.events = {.onClick = [this](ui::Control& sender) { CallAction(sender); },

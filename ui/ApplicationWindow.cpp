@@ -1,6 +1,7 @@
 #include "ui/ApplicationWindow.h"
 
 #include "menufile/Failure.h"
+#include "menufile/NumberText.h"
 #include "ui/Form.h"
 
 #include <commctrl.h>
@@ -17,8 +18,8 @@ constexpr UINT_PTR kMainWindowSubclass = 1;
 
 BOOL CALLBACK TakeFirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
     auto& taken = *reinterpret_cast<std::wstring*>(found);
-    taken =
-        IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name)) : std::wstring(name);
+    taken = IS_INTRESOURCE(name) ? L"#" + numbertext::Decimal(reinterpret_cast<ULONG_PTR>(name))
+                                 : std::wstring(name);
     return FALSE;
 }
 

@@ -35,4 +35,8 @@ void CheckBox::OnCommand(WORD code) {
     }
 }
 
+std::unique_ptr<Control> MakeCheckBox(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<CheckBox>(form, parent, description);
+}
+
 } // namespace ui

@@ -20,8 +20,8 @@ constexpr UINT_PTR kSubclassId = 1;
 Control* hoveredControl = nullptr;
 } // namespace
 
-Control::Control(Form& form, Control* parent, ControlDescription description)
-    : form_(form), parent_(parent), description_(std::move(description)), hint_(description_.hint) {
+Control::Control(Form& form, Control* parent, const ControlDescription& description)
+    : form_(form), parent_(parent), description_(description), hint_(description_.hint) {
     if (description_.font) {
         font_ = *description_.font;
         fontHandle_ = form_.FontFor(font_);

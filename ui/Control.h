@@ -65,11 +65,18 @@ public:
     // Whether the mouse is over this control as far as hover feedback goes.
     bool Hovered() const noexcept;
 
+    // Whether this is a standard push button, which Enter, Esc and Alt with a letter press. Asked of any
+    // control, so that a window without push buttons needs none of their code.
+    virtual bool IsPushButton() const noexcept { return false; }
+    // What the user's click on a push button does; nothing on other controls.
+    virtual void Click() {}
+
     // The control that owns `window`, or null when it is none of ours.
     static Control* FromHandle(HWND window) noexcept;
 
 protected:
-    Control(Form& form, Control* parent, ControlDescription description);
+    // Keeps its own copy of `description`, made here once for every kind.
+    Control(Form& form, Control* parent, const ControlDescription& description);
 
     const ControlDescription& Description() const noexcept { return description_; }
 

@@ -3,8 +3,10 @@
 // answers and read what was asked. Production code calls CurrentDialogs().
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ui {
 
@@ -48,23 +50,48 @@ DWORD SaveFileFlags();
 
 class Form;
 
+// The system's file dialogs (FileDialogs.cpp); what Dialogs::OpenFile and SaveFile show outside tests.
+bool ShowOpenFileDialog(HWND owner, OpenFileRequest& request);
+bool ShowSaveFileDialog(HWND owner, SaveFileRequest& request);
+
+// Asks through our own input box (InputBox.h); what Dialogs::InputBox shows outside tests.
+std::wstring ShowInputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
+                          const std::wstring& defaultValue);
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // A message box: returns the button pressed (IDOK, IDYES, ...), as MessageBoxW does.
     virtual int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
                             UINT flags) = 0;
-    // The file-open dialog: true on OK, with `request.fileName` the chosen file. Fakes that do not
-    // script it fail with std::logic_error.
-    virtual bool OpenFile(HWND owner, OpenFileRequest& request);
-    // The file-save dialog: true on OK, with `request.fileName` the chosen file. Fakes that do not script
-    // it fail with std::logic_error.
-    virtual bool SaveFile(HWND owner, SaveFileRequest& request);
+    // The file-open dialog: true on OK, with `request.fileName` the chosen file. The system's dialog is
+    // reached from the caller's side, as the input box is.
+    bool OpenFile(HWND owner, OpenFileRequest& request) {
+        const std::optional<bool> answer = AnswerOpenFile(owner, request);
+        return answer ? *answer : ShowOpenFileDialog(owner, request);
+    }
+    // The file-save dialog: true on OK, with `request.fileName` the chosen file; reached as OpenFile.
+    bool SaveFile(HWND owner, SaveFileRequest& request) {
+        const std::optional<bool> answer = AnswerSaveFile(owner, request);
+        return answer ? *answer : ShowSaveFileDialog(owner, request);
+    }
+    // The answers that take the file dialogs' places; none for the system's dialogs, which is what the
+    // system's Dialogs give. Fakes that do not script them fail with std::logic_error.
+    virtual std::optional<bool> AnswerOpenFile(HWND owner, OpenFileRequest& request);
+    virtual std::optional<bool> AnswerSaveFile(HWND owner, SaveFileRequest& request);
     // An input box: a prompt over a field holding `defaultValue`. The text on OK; the default on Cancel,
-    // which cannot be told from OK with the default kept. Fakes that do not script it fail with
-    // std::logic_error.
-    virtual std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
-                                  const std::wstring& defaultValue);
+    // which cannot be told from OK with the default kept. Our own box is reached from the caller's side,
+    // so that a program that never asks does not link it.
+    std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
+                          const std::wstring& defaultValue) {
+        std::optional<std::wstring> answer = AnswerInputBox(owner, caption, prompt, defaultValue);
+        return answer ? *std::move(answer) : ShowInputBox(owner, caption, prompt, defaultValue);
+    }
+    // The answer that takes the input box's place; none for the real box, which is what the system's
+    // dialogs give. Fakes that do not script it fail with std::logic_error.
+    virtual std::optional<std::wstring> AnswerInputBox(HWND owner, const std::wstring& caption,
+                                                       const std::wstring& prompt,
+                                                       const std::wstring& defaultValue);
     // Shows one of our own windows modally and gives its modal result, as Form::ShowModal does.
     virtual int ShowModal(Form& form, int showCommand = SW_SHOWNORMAL);
     // Opens `menu` at `screen` and returns the command chosen, 0 for none. Fakes that do not script it

@@ -25,4 +25,8 @@ HBRUSH Edit::OnControlColour(HDC dc) {
     return colour_.Apply(dc, Background(), Font().colour.Value(), IsWindowEnabled(Handle()) != FALSE);
 }
 
+std::unique_ptr<Control> MakeEdit(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<Edit>(form, parent, description);
+}
+
 } // namespace ui

@@ -260,4 +260,8 @@ void FlatButton::DrawContent(HDC dc, RECT content) const {
     DrawCaption(dc, textBox, caption, placement);
 }
 
+std::unique_ptr<Control> MakeFlatButton(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<FlatButton>(form, parent, description);
+}
+
 } // namespace ui

@@ -1,16 +1,8 @@
 #include "ui/Form.h"
 
-#include "ui/CheckBox.h"
 #include "ui/Dialogs.h"
-#include "ui/Edit.h"
 #include "ui/FlatButton.h"
 #include "ui/Label.h"
-#include "ui/ListBox.h"
-#include "ui/ListView.h"
-#include "ui/Panel.h"
-#include "ui/PictureView.h"
-#include "ui/ProgressBar.h"
-#include "ui/PushButton.h"
 #include "ui/StandardError.h"
 #include "ui/TextDrawing.h"
 
@@ -20,6 +12,20 @@
 namespace ui {
 
 namespace {
+// Orders a window's few controls, keeping those that compare equal in the order given. The library's
+// sorts bring a merge sort and an introsort into every program for lists this short.
+template <typename Item, typename Before> void SortStably(std::vector<Item>& items, Before before) {
+    for (std::size_t next = 1; next < items.size(); ++next) {
+        for (std::size_t at = next; at > 0 && before(items[at], items[at - 1]); --at) {
+            std::swap(items[at], items[at - 1]);
+        }
+    }
+}
+
+Control* AsPushButton(Control* control) {
+    return control && control->IsPushButton() ? control : nullptr;
+}
+
 // The size of `text` on one line in `font`, for labels that size themselves to their caption.
 SIZE MeasureSingleLine(HFONT font, const std::wstring& text) {
     WindowDc screen(nullptr);
@@ -134,7 +140,7 @@ void Form::ApplyTabOrder(Control& parent) {
     for (const Child& child : parent.children_) {
         order.push_back(child.control);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    SortStably(order, [](const Control* a, const Control* b) {
         return a->description_.tabOrder.value_or(INT_MAX) < b->description_.tabOrder.value_or(INT_MAX);
     });
     // Tab follows the z-order of siblings.
@@ -171,44 +177,9 @@ void Form::CreateControl(const ControlDescription& description) {
     if (!description.popupMenu.empty() && !menus_.Popup(description.popupMenu)) {
         throw std::logic_error("a control names a pop-up menu the window does not have");
     }
-    switch (description.kind) {
-    case ControlKind::Panel:
-        control = std::make_unique<Panel>(*this, *parent, description);
-        break;
-    case ControlKind::Label:
-        control = std::make_unique<Label>(*this, *parent, description);
-        break;
-    case ControlKind::Image:
-        control = std::make_unique<PictureView>(*this, *parent, description);
-        break;
-    case ControlKind::FlatButton:
-        control = std::make_unique<FlatButton>(*this, *parent, description);
-        hasFlatButtons_ = true;
-        break;
-    case ControlKind::Edit:
-        control = std::make_unique<Edit>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::CheckBox:
-        control = std::make_unique<CheckBox>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::PushButton:
-        control = std::make_unique<PushButton>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::ListBox:
-        control = std::make_unique<ListBox>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::ListView:
-        control = std::make_unique<ListView>(*this, *parent, description);
-        navigatesWithKeys_ = true;
-        break;
-    case ControlKind::ProgressBar:
-        control = std::make_unique<ProgressBar>(*this, *parent, description);
-        break;
-    }
+    control = description.kind.make(*this, *parent, description);
+    hasFlatButtons_ = hasFlatButtons_ || description.kind == ControlKind::FlatButton;
+    navigatesWithKeys_ = navigatesWithKeys_ || description.kind.takesDialogKeys;
     controls_.push_back(std::move(control));
 }
 
@@ -402,8 +373,8 @@ void Form::EndModal(int result) {
 
 bool Form::ClickDialogButton(bool cancel) {
     for (const auto& control : controls_) {
-        auto* button = dynamic_cast<PushButton*>(control.get());
-        if (button && (cancel ? button->IsCancel() : button->IsDefault())) {
+        Control* button = AsPushButton(control.get());
+        if (button && (cancel ? button->Description().cancelButton : button->Description().defaultButton)) {
             button->Click();
             return true;
         }
@@ -417,7 +388,7 @@ bool Form::ClickButtonWithAccessKey(wchar_t key) {
         return letter;
     };
     for (const auto& control : controls_) {
-        auto* button = dynamic_cast<PushButton*>(control.get());
+        Control* button = AsPushButton(control.get());
         if (!button || !button->TakesInput() || !IsWindowVisible(button->Handle())) {
             continue;
         }
@@ -447,7 +418,7 @@ void Form::MoveButtonFocus(bool forward) {
     if (buttons.empty()) {
         return;
     }
-    std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) {
+    SortStably(buttons, [](const auto& a, const auto& b) {
         return a.first.top != b.first.top ? a.first.top < b.first.top : a.first.left < b.first.left;
     });
     const auto focused = std::find_if(buttons.begin(), buttons.end(),
@@ -510,7 +481,7 @@ bool HandleDialogKeys(MSG& message) {
     }
     // Enter on a focused push button clicks that button, as in the system's dialogs, not the default one.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        if (auto* button = dynamic_cast<PushButton*>(Control::FromHandle(GetFocus()))) {
+        if (Control* button = AsPushButton(Control::FromHandle(GetFocus()))) {
             button->Click();
             return true;
         }
@@ -613,8 +584,8 @@ LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case DM_GETDEFID:
         for (const auto& control : controls_) {
-            auto* button = dynamic_cast<PushButton*>(control.get());
-            if (button && button->IsDefault()) {
+            Control* button = AsPushButton(control.get());
+            if (button && button->Description().defaultButton) {
                 return MAKELONG(GetDlgCtrlID(button->Handle()), DC_HASDEFID);
             }
         }

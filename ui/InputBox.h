@@ -1,6 +1,7 @@
 #pragma once
 // A question for one line of text: a prompt over a field holding a default, with OK and Cancel. The
 // system offers no such box, so it is one of our own windows.
+#include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
 
@@ -26,9 +27,5 @@ public:
 private:
     std::wstring defaultValue_;
 };
-
-// Asks through a new InputBox; what Dialogs::InputBox shows outside tests.
-std::wstring ShowInputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
-                          const std::wstring& defaultValue);
 
 } // namespace ui

@@ -24,4 +24,8 @@ void Label::OnDrawItem(const DRAWITEMSTRUCT& item) {
     DrawCaption(dc, client, Caption(), placement);
 }
 
+std::unique_ptr<Control> MakeLabel(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<Label>(form, parent, description);
+}
+
 } // namespace ui

@@ -53,4 +53,8 @@ std::wstring ListBox::Item(int index) const {
     return text;
 }
 
+std::unique_ptr<Control> MakeListBox(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<ListBox>(form, parent, description);
+}
+
 } // namespace ui

@@ -174,4 +174,8 @@ std::vector<int> ListView::ColumnWidths() const {
     return widths;
 }
 
+std::unique_ptr<Control> MakeListView(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<ListView>(form, parent, description);
+}
+
 } // namespace ui

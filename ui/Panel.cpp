@@ -115,4 +115,8 @@ void Panel::PaintBackground(HDC dc, POINT origin) {
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
+std::unique_ptr<Control> MakePanel(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<Panel>(form, parent, description);
+}
+
 } // namespace ui

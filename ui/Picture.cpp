@@ -1,6 +1,7 @@
 #include "ui/Picture.h"
 
 #include "menufile/Failure.h"
+#include "menufile/NumberText.h"
 #include "ui/PictureDecoding.h"
 
 #include <cwctype>
@@ -146,7 +147,7 @@ Picture Picture::FromBitmapResource(HINSTANCE module, int id) {
     HGLOBAL loaded = resource != nullptr ? LoadResource(module, resource) : nullptr;
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (data == nullptr) {
-        throw Failure(L"Bitmap resource " + std::to_wstring(id) + L" is missing");
+        throw Failure(L"Bitmap resource " + numbertext::Decimal(id) + L" is missing");
     }
     const ByteView dib(static_cast<const std::uint8_t*>(data), SizeofResource(module, resource));
     auto content = std::make_unique<Content>();

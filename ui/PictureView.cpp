@@ -44,4 +44,8 @@ void PictureView::OnDrawItem(const DRAWITEMSTRUCT& item) {
     picture_.Draw(buffer.Dc(), target);
 }
 
+std::unique_ptr<Control> MakePictureView(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<PictureView>(form, parent, description);
+}
+
 } // namespace ui

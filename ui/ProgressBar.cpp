@@ -42,4 +42,8 @@ int ProgressBar::Position() const {
     return static_cast<int>(SendMessageW(Handle(), PBM_GETPOS, 0, 0));
 }
 
+std::unique_ptr<Control> MakeProgressBar(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<ProgressBar>(form, parent, description);
+}
+
 } // namespace ui

@@ -26,4 +26,8 @@ void PushButton::OnCommand(WORD code) {
     }
 }
 
+std::unique_ptr<Control> MakePushButton(Form& form, Control& parent, const ControlDescription& description) {
+    return std::make_unique<PushButton>(form, parent, description);
+}
+
 } // namespace ui

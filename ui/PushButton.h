@@ -12,9 +12,10 @@ public:
     int ModalResult() const noexcept { return Description().modalResult; }
     bool IsDefault() const noexcept { return Description().defaultButton; }
     bool IsCancel() const noexcept { return Description().cancelButton; }
+    bool IsPushButton() const noexcept override { return true; }
     // What a click does: the click handler, then the end of a modal showing. Nothing while the button
     // takes no input.
-    void Click();
+    void Click() override;
 
 protected:
     void OnCommand(WORD code) override;

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -54,11 +55,12 @@ void ToolTip::SetText(HWND control, const std::wstring& text, bool rightToLeft) 
         Create(GetAncestor(control, GA_ROOT));
     }
     TTTOOLINFOW tool = ToolFor(control);
-    const bool known = tools_.contains(control);
+    const auto found = std::find(tools_.begin(), tools_.end(), control);
+    const bool known = found != tools_.end();
     if (text.empty()) {
         if (known) {
             SendMessageW(window_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-            tools_.erase(control);
+            tools_.erase(found);
         }
         return;
     }
@@ -70,12 +72,12 @@ void ToolTip::SetText(HWND control, const std::wstring& text, bool rightToLeft) 
     if (known) {
         SendMessageW(window_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     } else if (SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
-        tools_.insert(control);
+        tools_.push_back(control);
     }
 }
 
 std::wstring ToolTip::Text(HWND control) const {
-    if (!window_ || !tools_.contains(control)) {
+    if (!window_ || std::find(tools_.begin(), tools_.end(), control) == tools_.end()) {
         return {};
     }
     // Older versions of the control take no buffer size: one as long as the longest hint it keeps.

@@ -2,8 +2,8 @@
 // The tooltip control of one window: shows a control's hint after the system's usual delay.
 #include <windows.h>
 
-#include <set>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -27,7 +27,8 @@ public:
 private:
     void Create(HWND owner);
     HWND window_ = nullptr;
-    std::set<HWND> tools_;
+    // A list, not a set: a window has a handful, and the program links no tree for them.
+    std::vector<HWND> tools_;
 };
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "ui/Layout.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,18 +19,64 @@ class Control;
 // An event handler; `sender` is the control that raised the event.
 using Handler = std::function<void(Control& sender)>;
 
-enum class ControlKind {
-    Panel,       // a container: plain colour or a tiled bitmap, with an optional frame
-    Label,       // text drawn over whatever its parent shows
-    Image,       // a picture centred at its own (DPI-scaled) size over whatever its parent shows
-    FlatButton,  // a flat push button with hover colour, optional glyph and wrapped caption
-    Edit,        // a single-line text field (EDIT) on its own colour
-    CheckBox,    // a check box (BUTTON) whose caption is its text
-    PushButton,  // a standard push button (BUTTON) that can end a modal showing
-    ListBox,     // a list of lines (LISTBOX)
-    ListView,    // rows with check boxes under column headers (SysListView32, report view)
-    ProgressBar, // how much of a long task is done (msctls_progress32, smooth)
+class Form;
+struct ControlDescription;
+
+// What a control is: how it is made and whether it takes a dialog's keys. Each kind is made by its own
+// module, which a program links only when one of its windows describes a control of that kind.
+struct ControlKind {
+    using Maker = std::unique_ptr<Control> (*)(Form& form, Control& parent,
+                                               const ControlDescription& description);
+    Maker make;
+    // Tab, Enter and Esc move between such controls and act on them as in the system's dialogs.
+    bool takesDialogKeys;
+
+    // A container: plain colour or a tiled bitmap, with an optional frame.
+    static const ControlKind Panel;
+    // Text drawn over whatever its parent shows.
+    static const ControlKind Label;
+    // A picture centred at its own (DPI-scaled) size over whatever its parent shows.
+    static const ControlKind Image;
+    // A flat push button with hover colour, optional glyph and wrapped caption.
+    static const ControlKind FlatButton;
+    // A single-line text field (EDIT) on its own colour.
+    static const ControlKind Edit;
+    // A check box (BUTTON) whose caption is its text.
+    static const ControlKind CheckBox;
+    // A standard push button (BUTTON) that can end a modal showing.
+    static const ControlKind PushButton;
+    // A list of lines (LISTBOX).
+    static const ControlKind ListBox;
+    // Rows with check boxes under column headers (SysListView32, report view).
+    static const ControlKind ListView;
+    // How much of a long task is done (msctls_progress32, smooth).
+    static const ControlKind ProgressBar;
+
+    friend constexpr bool operator==(const ControlKind&, const ControlKind&) = default;
 };
+
+// Each defined beside its control.
+std::unique_ptr<Control> MakePanel(Form& form, Control& parent, const ControlDescription& description);
+std::unique_ptr<Control> MakeLabel(Form& form, Control& parent, const ControlDescription& description);
+std::unique_ptr<Control> MakePictureView(Form& form, Control& parent, const ControlDescription& description);
+std::unique_ptr<Control> MakeFlatButton(Form& form, Control& parent, const ControlDescription& description);
+std::unique_ptr<Control> MakeEdit(Form& form, Control& parent, const ControlDescription& description);
+std::unique_ptr<Control> MakeCheckBox(Form& form, Control& parent, const ControlDescription& description);
+std::unique_ptr<Control> MakePushButton(Form& form, Control& parent, const ControlDescription& description);
+std::unique_ptr<Control> MakeListBox(Form& form, Control& parent, const ControlDescription& description);
+std::unique_ptr<Control> MakeListView(Form& form, Control& parent, const ControlDescription& description);
+std::unique_ptr<Control> MakeProgressBar(Form& form, Control& parent, const ControlDescription& description);
+
+inline constexpr ControlKind ControlKind::Panel{&MakePanel, false};
+inline constexpr ControlKind ControlKind::Label{&MakeLabel, false};
+inline constexpr ControlKind ControlKind::Image{&MakePictureView, false};
+inline constexpr ControlKind ControlKind::FlatButton{&MakeFlatButton, false};
+inline constexpr ControlKind ControlKind::Edit{&MakeEdit, true};
+inline constexpr ControlKind ControlKind::CheckBox{&MakeCheckBox, true};
+inline constexpr ControlKind ControlKind::PushButton{&MakePushButton, true};
+inline constexpr ControlKind ControlKind::ListBox{&MakeListBox, true};
+inline constexpr ControlKind ControlKind::ListView{&MakeListView, true};
+inline constexpr ControlKind ControlKind::ProgressBar{&MakeProgressBar, false};
 
 // The frame around a panel; every frame is one design pixel wide and lies outside the panel's client area.
 enum class Frame { None, RaisedBevel, LoweredBevel, SingleLine };

@@ -30,7 +30,7 @@ public:
         return IDOK;
     }
 
-    bool OpenFile(HWND, ui::OpenFileRequest& request) override {
+    std::optional<bool> AnswerOpenFile(HWND, ui::OpenFileRequest& request) override {
         if (files.empty()) {
             return false;
         }

@@ -2,6 +2,8 @@
 # How fast installer.exe shows its painted menu, against a bare Win32 window under the same warm Wine,
 # and how large installer.exe is. Goals: at most 1.3 times the bare window's start, at most 320 KiB.
 #   bench/installer/run.sh [runs]        (BUILD_DIR=build/windows by default)
+# OTHER_EXES="label=path ..." times other builds of installer.exe in the same run, each in a disc folder of
+# its own, taking turns with this build and the bare window, so that before and after come from one run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -36,13 +38,29 @@ fi
 
 windows_path() { echo "Z:$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" | tr / '\\'; }
 
-results=$(tools/wine-run --prefix "$build/wineprefix" "$work/startup_timer.exe" "$runs" \
-    "$(windows_path "$work/disc/installer.exe")" "Install Wizard" \
+targets=("$(windows_path "$work/disc/installer.exe")" "Install Wizard"
     "$(windows_path "$work/bare/bare_window.exe")" "Bare Window")
-echo "$results"
+labels=()
+for other in ${OTHER_EXES:-}; do
+    label=${other%%=*}
+    mkdir -p "$work/other"
+    cp -r "$work/disc" "$work/other/$label"
+    cp "${other#*=}" "$work/other/$label/installer.exe"
+    targets+=("$(windows_path "$work/other/$label/installer.exe")" "Install Wizard")
+    labels+=("$label")
+done
 
-installer_ms=$(echo "$results" | awk -F'\t' 'NR == 1 { split($2, f, " "); print f[2] }')
-bare_ms=$(echo "$results" | awk -F'\t' 'NR == 2 { split($2, f, " "); print f[2] }')
+results=$(tools/wine-run --prefix "$build/wineprefix" "$work/startup_timer.exe" "$runs" "${targets[@]}")
+echo "$results"
+median() { echo "$results" | awk -F'\t' -v n="$1" 'NR == n { split($2, f, " "); print f[2] }'; }
+for i in "${!labels[@]}"; do
+    other_ms=$(median $((i + 3)))
+    other_size=$(stat -c %s "$work/other/${labels[$i]}/installer.exe")
+    echo "${labels[$i]}: ${other_ms} ms, ratio $(awk -v a="$other_ms" -v b="$(median 2)" 'BEGIN { printf "%.2f", a / b }'), $other_size bytes"
+done
+
+installer_ms=$(median 1)
+bare_ms=$(median 2)
 size=$(stat -c %s "$build/runtime/installer.exe")
 
 status=0

@@ -25,11 +25,11 @@ public:
     int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) override {
         return MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
     }
-    bool OpenFile(HWND, ui::OpenFileRequest& request) override {
+    std::optional<bool> AnswerOpenFile(HWND, ui::OpenFileRequest& request) override {
         request.fileName = file_;
         return true;
     }
-    bool SaveFile(HWND, ui::SaveFileRequest& request) override {
+    std::optional<bool> AnswerSaveFile(HWND, ui::SaveFileRequest& request) override {
         request.fileName = L"C:\\Discs\\" + request.fileName;
         return true;
     }

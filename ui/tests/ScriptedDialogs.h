@@ -83,18 +83,18 @@ public:
         return Take(messageAnswers).value_or(IDOK);
     }
 
-    bool OpenFile(HWND, ui::OpenFileRequest& request) override {
+    std::optional<bool> AnswerOpenFile(HWND, ui::OpenFileRequest& request) override {
         openFileRequests.push_back(request);
         if (openFileAnswers.empty()) {
-            return ui::Dialogs::OpenFile(nullptr, request);
+            return ui::Dialogs::AnswerOpenFile(nullptr, request);
         }
         return TakeFileAnswer(openFileAnswers, request.fileName);
     }
 
-    bool SaveFile(HWND, ui::SaveFileRequest& request) override {
+    std::optional<bool> AnswerSaveFile(HWND, ui::SaveFileRequest& request) override {
         saveFileRequests.push_back(request);
         if (saveFileAnswers.empty()) {
-            return ui::Dialogs::SaveFile(nullptr, request);
+            return ui::Dialogs::AnswerSaveFile(nullptr, request);
         }
         return TakeFileAnswer(saveFileAnswers, request.fileName);
     }
@@ -118,11 +118,12 @@ public:
         return result;
     }
 
-    std::wstring InputBox(HWND owner, const std::wstring& caption, const std::wstring& prompt,
-                          const std::wstring& defaultValue) override {
+    std::optional<std::wstring> AnswerInputBox(HWND owner, const std::wstring& caption,
+                                               const std::wstring& prompt,
+                                               const std::wstring& defaultValue) override {
         inputRequests.push_back({owner, caption, prompt, defaultValue});
         if (inputAnswers.empty()) {
-            return ui::Dialogs::InputBox(owner, caption, prompt, defaultValue);
+            return ui::Dialogs::AnswerInputBox(owner, caption, prompt, defaultValue);
         }
         return Take(inputAnswers)->value_or(defaultValue);
     }

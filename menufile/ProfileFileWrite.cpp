@@ -1,0 +1,66 @@
+// The writing side of ProfileFile, apart from the reading side so that a program that only reads links
+// none of it.
+#include "menufile/ProfileFile.h"
+
+#include "menufile/NumberText.h"
+#include "menufile/UnencodableText.h"
+#include "menufile/Utf16.h"
+#include "menufile/Utf8.h"
+#include "menufile/WholeFile.h"
+
+namespace profile {
+
+void ProfileFile::WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+    const std::size_t forbidden = value.find_first_of(std::wstring_view(L"\r\n\0", 3));
+    if (forbidden != std::wstring_view::npos)
+        throw UnencodableText(forbidden, static_cast<char32_t>(value[forbidden]));
+    const std::string encoded = utf8::Encode(value);
+    // The next read would give back less, and the save after it would store the cut value.
+    const bool utf8File = form_ == textform::Form::Utf8;
+    const std::string_view asRead = ProfileText::Unwrapped(encoded);
+    const std::size_t readLength = utf8File ? asRead.size() : utf16::Length(utf8::Decode(asRead));
+    if (readLength > kMaxValueRead)
+        throw OverlongValue(readLength, utf8File);
+    text_.Write(utf8::Encode(section), utf8::Encode(key), encoded);
+}
+
+namespace {
+std::wstring Excess(std::size_t length, bool utf8, std::wstring_view file) {
+    return numbertext::Decimal(length) + (utf8 ? L" bytes of UTF-8 text" : L" characters") +
+           L", more than the " + numbertext::Decimal(ProfileFile::kMaxValueRead) + L" the " +
+           std::wstring(file) + L" can give back";
+}
+} // namespace
+
+OverlongValue::OverlongValue(std::size_t length, bool utf8)
+    : Failure(L"The text holds " + Excess(length, utf8, L"file") + L"."), length_(length), utf8_(utf8) {}
+
+std::wstring OverlongValue::Describe(std::wstring_view file) const {
+    return Excess(length_, utf8_, file);
+}
+
+std::string ProfileFile::Bytes() const {
+    const std::wstring text = utf8::Decode(text_.Bytes());
+    return textform::Encode(text, form_ == textform::Form::Utf8 ? form_ : textform::NarrowestForm(text));
+}
+
+void ProfileFile::Save() const {
+    wholefile::Replace(file_, Bytes());
+}
+
+ProfileFile ProfileFile::LoadForWriting(const std::wstring& file) {
+    try {
+        return Load(file);
+    } catch (const wholefile::ReadFailure&) {
+        throw wholefile::WriteFailure(file);
+    }
+}
+
+void WriteProfileStrings(const std::wstring& file, std::span<const ProfileEntry> entries) {
+    ProfileFile profile = ProfileFile::LoadForWriting(file);
+    for (const ProfileEntry& entry : entries)
+        profile.WriteString(entry.section, entry.key, entry.value);
+    profile.Save();
+}
+
+} // namespace profile
