@@ -22,6 +22,9 @@ endif()
 add_library(trellis_disc_code INTERFACE)
 if(WIN32)
     target_compile_options(trellis_disc_code INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Os>)
+    # Both programs run on one thread and start no other: a static made on first use needs no lock, and
+    # the lock would bring the whole thread library onto every disc.
+    target_compile_options(trellis_disc_code INTERFACE -fno-threadsafe-statics)
 endif()
 
 # A program's entry point is wWinMain (test executables keep GoogleTest's main).
