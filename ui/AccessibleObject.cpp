@@ -62,7 +62,7 @@ public:
 
     // The system's object that everything not ours is asked of; false when there is none.
     bool Wrap(const AccessibilityLibrary& library) {
-        return SUCCEEDED(library.createStandard_(window_, OBJID_CLIENT, IID_IAccessible,
+        return SUCCEEDED(library.createStandard_(window_, OBJID_CLIENT, __uuidof(IAccessible),
                                                  reinterpret_cast<void**>(&inner_))) &&
                inner_;
     }
@@ -72,9 +72,9 @@ public:
         if (!object) {
             return E_POINTER;
         }
-        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
-        } else if (id == IID_IOleWindow) {
+        } else if (id == __uuidof(IOleWindow)) {
             *object = static_cast<IOleWindow*>(this);
         } else {
             *object = nullptr;
@@ -221,7 +221,7 @@ std::optional<LRESULT> AnswerAccessibleObject(HWND window, WPARAM wParam, LPARAM
     std::optional<LRESULT> result;
     if (object->Wrap(library)) {
         // The result holds a reference of its own (none on failure, which the client sees as no object).
-        result = library.fromObject_(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+        result = library.fromObject_(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
     }
     object->Release();
     return result;
