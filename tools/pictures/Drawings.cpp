@@ -26,12 +26,11 @@ struct Grain {
     double x, y;
     double reach; // larger grains win more of the surface
     double tone;
-    double tint;
 };
 
 } // namespace
 
-Image DrawGranite() {
+IndexedImage DrawGranite() {
     constexpr int kSize = 64;
     Random random(0x6a7e);
     // Quartz (light), feldspar (mid grey) and mica (dark, smaller), scattered over a torus so that
@@ -39,7 +38,7 @@ Image DrawGranite() {
     std::vector<Grain> grains;
     for (int i = 0; i < 420; ++i) {
         const double kind = random.Unit();
-        Grain g{random.Between(0, kSize), random.Between(0, kSize), 1.0, 0, 0};
+        Grain g{random.Between(0, kSize), random.Between(0, kSize), 1.0, 0};
         if (kind < 0.2) {
             g.reach = 0.7;
             g.tone = random.Between(45, 85);
@@ -50,11 +49,15 @@ Image DrawGranite() {
             g.reach = 1.15;
             g.tone = random.Between(180, 218);
         }
-        g.tint = random.Between(-3, 3);
         grains.push_back(g);
     }
 
-    Image image(kSize, kSize);
+    // Grey tones only: a palette picture is half the size of a true-colour one on every disc.
+    IndexedImage image(kSize, kSize);
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        image.palette.push_back(Rgba{v, v, v, 255});
+    }
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             // Bent cell borders look like crystals rather than a Voronoi diagram.
@@ -81,8 +84,7 @@ Image DrawGranite() {
             if (Hash01(15, x, y) < 0.025) {
                 v *= 0.55; // specks
             }
-            const double tint = nearest->tint;
-            image.At(x, y) = Rgba{Level(v + tint), Level(v + tint * 0.4), Level(v - tint * 0.6), 255};
+            image.At(x, y) = Level(v);
         }
     }
     return image;

@@ -5,7 +5,7 @@
 namespace pictures {
 
 // 64 x 64 grey granite grain, seamless when tiled.
-Image DrawGranite();
+IndexedImage DrawGranite();
 
 // 106 x 106 grey diagonal streaks on a 256-grey palette, seamless when tiled.
 IndexedImage DrawStreaks();

@@ -20,7 +20,7 @@ template <typename Draw> Bytes Icon(Draw draw) {
 
 std::vector<OutputFile> AllOutputs() {
     return {
-        {"granite.bmp", EncodeBmp24(DrawGranite())},
+        {"granite.bmp", EncodeBmp8(DrawGranite())},
         {"streaks.bmp", EncodeBmp8(DrawStreaks())},
         {"exit-glyph.bmp", EncodeBmp32(DrawFistGlyph())},
         {"disc/Wiz/Exit1.bmp", EncodeBmp24(DrawExitDoor(false))},

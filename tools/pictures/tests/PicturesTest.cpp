@@ -211,7 +211,7 @@ TEST_P(CheckedInBitmap, HeaderDescribesTheExpectedPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, CheckedInBitmap,
-                         ::testing::Values(BitmapCase{"granite.bmp", 64, 64, 24, 0},
+                         ::testing::Values(BitmapCase{"granite.bmp", 64, 64, 8, 256},
                                            BitmapCase{"streaks.bmp", 106, 106, 8, 256},
                                            BitmapCase{"exit-glyph.bmp", 32, 32, 32, 0},
                                            BitmapCase{"disc/Wiz/Exit1.bmp", 32, 32, 24, 0},
@@ -306,10 +306,9 @@ template <typename GreyAt> SeamStatistics MeasureSeams(int width, int height, Gr
 }
 
 TEST(Fills, GraniteTilesWithoutASeam) {
-    const pictures::Image granite = pictures::DrawGranite();
+    const pictures::IndexedImage granite = pictures::DrawGranite();
     const auto stats = MeasureSeams(granite.width, granite.height, [&](int x, int y) {
-        const auto& p = granite.At(x, y);
-        return (p.r + p.g + p.b) / 3.0;
+        return static_cast<double>(granite.palette[granite.At(x, y)].g);
     });
     EXPECT_GT(stats.inside, 5.0) << "granite needs visible grain";
     EXPECT_LT(stats.seam, stats.inside * 1.3);
