@@ -12,6 +12,10 @@ Extent Scale::operator()(const Extent& design) const noexcept {
     return {(*this)(design.width), (*this)(design.height)};
 }
 
+SIZE Scale::operator()(SIZE design) const noexcept {
+    return {(*this)(static_cast<int>(design.cx)), (*this)(static_cast<int>(design.cy))};
+}
+
 FontDescription Scale::operator()(FontDescription design) const {
     design.pixelHeight = (*this)(design.pixelHeight);
     return design;

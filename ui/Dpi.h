@@ -21,6 +21,7 @@ public:
     int operator()(int design) const noexcept { return MulDiv(design, dpi_, kDesignDpi); }
     Box operator()(const Box& design) const noexcept;
     Extent operator()(const Extent& design) const noexcept;
+    SIZE operator()(SIZE design) const noexcept;
     FontDescription operator()(FontDescription design) const;
     // The design size that covers `pixels` here: rounded up, so scaling it back never loses a pixel.
     int ToDesign(int pixels) const noexcept;

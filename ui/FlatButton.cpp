@@ -239,7 +239,7 @@ void FlatButton::DrawContent(HDC dc, RECT content) const {
     // Glyph and caption side by side, centred together; the glyph leads in reading order. The glyph
     // grows with the screen's DPI as the caption does.
     const Scale& scale = Window().Scaling();
-    const SIZE glyph{scale(glyph_.Size().cx), scale(glyph_.Size().cy)};
+    const SIZE glyph = scale(glyph_.Size());
     const int spacing = scale(kGlyphSpacing);
     const int textRoom = std::max(0, width - static_cast<int>(glyph.cx) - spacing);
     SIZE text{};

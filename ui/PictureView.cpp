@@ -23,8 +23,7 @@ void PictureView::OnDrawItem(const DRAWITEMSTRUCT& item) {
         return;
     }
     // Centred at its own size scaled to the screen's DPI, so that it keeps its place in the design.
-    const Scale& scale = Window().Scaling();
-    const SIZE size{scale(picture_.Size().cx), scale(picture_.Size().cy)};
+    const SIZE size = Window().Scaling()(picture_.Size());
     const int x = (client.right - size.cx) / 2;
     const int y = (client.bottom - size.cy) / 2;
     const RECT target{x, y, x + size.cx, y + size.cy};
