@@ -22,8 +22,9 @@ endif()
 add_library(trellis_disc_code INTERFACE)
 if(WIN32)
     target_compile_options(trellis_disc_code INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Os>)
-    # Both programs run on one thread and start no other: a static made on first use needs no lock, and
-    # the lock would bring the whole thread library onto every disc.
+    # The programs run on one thread and start no other (the command line's Ctrl+C handler, which the
+    # system runs on a thread of its own, only sets an atomic flag): a static made on first use needs no
+    # lock, and the lock would bring the whole thread library onto every disc.
     target_compile_options(trellis_disc_code INTERFACE -fno-threadsafe-statics)
 endif()
 
