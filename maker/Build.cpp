@@ -23,6 +23,7 @@ bool TTrellisForm::BuildDisc(const disc::Project& project) {
 
 bool TTrellisForm::CopyBuildFiles(const disc::Project& project) {
     // The log shows what the check found; a build it stopped ends there.
-    return disc::CheckBeforeCopy(project, programFolder_, disc::ReadProjectMedium(project), program_.LogForm) &&
+    return disc::CheckBeforeCopy(project, programFolder_, disc::ReadProjectMedium(project),
+                                 program_.LogForm) &&
            disc::CopyBuildFiles(project, programFolder_, program_.LogForm);
 }
