@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build pkg-config
-  g++ clang libclang-rt-14-dev
+  g++ clang libclang-rt-14-dev clang-format-14
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   googletest libgtest-dev
   wine wine64

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both presets and runs every test: native (with sanitizers) and under Wine.
+# Installs what is missing, checks the format, builds both presets and runs every test: native (with
+# sanitizers) and under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/bootstrap.sh
+
+# The sources follow .clang-format (clang-format 14, the version it is written for); a file that drifts
+# fails the run before anything is built.
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 
 jobs=$(nproc)
 cmake --preset native >/dev/null
