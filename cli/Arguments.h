@@ -2,6 +2,7 @@
 // What a command line asks for: the command, its project, its options and the values `set` changes.
 #include "disc/Medium.h"
 #include "menufile/Failure.h"
+#include "resources/Version.h"
 
 #include <optional>
 #include <string>
@@ -55,6 +56,6 @@ std::wstring UsageLine(Command command);
 // The text --help prints, ending in a line break.
 std::wstring HelpText(Command command);
 
-inline constexpr std::wstring_view kVersionText = L"trellis-cli 1.0";
+inline constexpr std::wstring_view kVersionText = L"trellis-cli " TRELLIS_VERSION;
 
 } // namespace cli

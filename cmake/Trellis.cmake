@@ -1,6 +1,16 @@
 # Shared build settings and helpers for every module.
 
 add_library(trellis_options INTERFACE)
+# resources/Version.h, made from the project's version; a resource script that includes it names it in
+# its OBJECT_DEPENDS (the resource compiler's includes are not tracked).
+if(PROJECT_VERSION_PATCH STREQUAL "")
+    set(TRELLIS_VERSION_PATCH 0)
+else()
+    set(TRELLIS_VERSION_PATCH ${PROJECT_VERSION_PATCH})
+endif()
+set(TRELLIS_VERSION_HEADER ${CMAKE_BINARY_DIR}/generated/resources/Version.h)
+configure_file(${PROJECT_SOURCE_DIR}/resources/Version.h.in ${TRELLIS_VERSION_HEADER} @ONLY)
+target_include_directories(trellis_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
 target_compile_options(trellis_options INTERFACE -Wall -Wextra)
 if(TRELLIS_WARNINGS_AS_ERRORS)
     target_compile_options(trellis_options INTERFACE -Werror)
@@ -69,7 +79,8 @@ function(trellis_test name)
     else()
         target_link_libraries(${name} PRIVATE trellis_gtest_main)
     endif()
-    target_compile_definitions(${name} PRIVATE TRELLIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_compile_definitions(${name} PRIVATE TRELLIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               TRELLIS_PROJECT_VERSION="${PROJECT_VERSION}")
     if(T_EMULATOR)
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_EMULATOR}")
     endif()

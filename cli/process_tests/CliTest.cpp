@@ -69,7 +69,7 @@ TEST_F(CliTest, HelpAndVersionGoToTheOutput) {
         const wchar_t* begins;
     } cases[] = {
         {{L"--help"}, L"usage: trellis-cli <command>"},
-        {{L"--version"}, L"trellis-cli 1.0\r\n"},
+        {{L"--version"}, L"trellis-cli " TRELLIS_PROJECT_VERSION L"\r\n"},
         {{L"new", L"--help"}, L"usage: trellis-cli new <folder> [--title TEXT]"},
         {{L"show", L"--help"}, L"usage: trellis-cli show <project> [--json]"},
         {{L"set", L"Demo", L"--help"}, L"usage: trellis-cli set <project> KEY=VALUE..."},

@@ -320,8 +320,8 @@ TEST_F(MakerTest, AboutShowsTheProgramAndItsVersion) {
     Command(L"About1");
     EXPECT_EQ(dialogs.modalCaptions, (std::vector<std::wstring>{L"About Me..."}));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(product, L"Trellis V1.0");
-    EXPECT_EQ(version, L"Version 1.0");
+    EXPECT_EQ(product, L"Trellis V" TRELLIS_PROJECT_VERSION);
+    EXPECT_EQ(version, L"Version " TRELLIS_PROJECT_VERSION);
 }
 
 // The ways a user ends Trellis: the Exit button, Project > Exit, the close box (Alt+F4 takes the same path).
