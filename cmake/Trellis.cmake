@@ -21,6 +21,10 @@ if(WIN32)
     target_compile_definitions(trellis_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                                                          _WIN32_WINNT=0x0601 WINVER=0x0601)
     target_link_options(trellis_options INTERFACE -static -static-libgcc -static-libstdc++)
+    # The same sources give the same programs wherever and whenever they are built: no link time in the
+    # header, and source paths (__FILE__, say) as the repository spells them.
+    target_link_options(trellis_options INTERFACE -Wl,--no-insert-timestamp)
+    target_compile_options(trellis_options INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 elseif(TRELLIS_SANITIZE)
     target_compile_options(trellis_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                      -fno-sanitize-recover=undefined)
