@@ -20,16 +20,7 @@ dist=build/windows/dist
 export WINEPREFIX=$PWD/build/wineprefix-run
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# Without a window manager Wine cannot size a maximized window (the preview); its own desktop, the size
-# of the screen, stands in for one then.
-mkdir -p "$WINEPREFIX"
-if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
-else
-    screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ && !size { size = $2 } END { print size }' || true)
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${screen:-1280x1024}" /f >/dev/null 2>&1
-fi
+tools/wine-prefix "$WINEPREFIX" screen
 
 cd "$dist"
 exec wine Trellis.exe
