@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   fonts-liberation fonts-dejavu-core culmus
   xorriso genisoimage libarchive-tools python3
-  osslsigncode openssl unzip
+  osslsigncode openssl unzip git
 )
 
 missing=()
