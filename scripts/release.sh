@@ -63,9 +63,12 @@ programs=("$trellis" "$installer" "$cli")
 if [ -n "${TRELLIS_SIGN_PFX:-}" ]; then
     certificate=$TRELLIS_SIGN_PFX
     [ -f "$certificate" ] || fail "the signing certificate $certificate (TRELLIS_SIGN_PFX) does not exist"
-    # One clear line for the two ways a certificate fails, told apart before anything is signed.
-    if ! problem=$(printf '%s' "${TRELLIS_SIGN_PASSWORD:-}" |
-        openssl pkcs12 -in "$certificate" -passin stdin -noout 2>&1); then
+    # One clear line for the two ways a certificate fails, told apart before anything is signed. Files
+    # exported the older way (RC2) open only with OpenSSL's legacy algorithms, as osslsigncode loads them.
+    opens() {
+        printf '%s' "${TRELLIS_SIGN_PASSWORD:-}" | openssl pkcs12 "$@" -in "$certificate" -passin stdin -noout 2>&1
+    }
+    if ! problem=$(opens) && ! problem=$(opens -legacy); then
         if grep -qi 'invalid password\|mac verify' <<<"$problem"; then
             fail "the password in TRELLIS_SIGN_PASSWORD does not open the signing certificate $certificate"
         fi

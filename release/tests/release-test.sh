@@ -117,6 +117,16 @@ if run_release "$work/signed" TRELLIS_SIGN_PFX="$work/sign.pfx" TRELLIS_SIGN_PAS
 else
     check "a signed release failed: $(cat "$work/signed.err")"
 fi
+# A certificate exported the older way (RC2 and 3DES, as older Windows exports do) signs as well.
+openssl pkcs12 -export -legacy -inkey "$work/key.pem" -in "$work/cert.pem" -out "$work/legacy.pfx" -passout pass:s3cret
+if run_release "$work/legacy" TRELLIS_SIGN_PFX="$work/legacy.pfx" TRELLIS_SIGN_PASSWORD=s3cret; then
+    unzip -q -d "$work/legacy/unpacked" "$work/legacy/$zip_name"
+    osslsigncode verify -CAfile "$work/cert.pem" -in "$work/legacy/unpacked/Trellis/installer.exe" >/dev/null 2>&1 ||
+        check "installer.exe signed with an older certificate does not verify"
+else
+    check "a release signed with an older certificate failed: $(cat "$work/legacy.err")"
+fi
+
 # Unsigned programs do not pass as signed.
 if osslsigncode verify -CAfile "$work/cert.pem" -in "$work/a/unpacked/Trellis/Trellis.exe" >/dev/null 2>&1; then
     check "an unsigned Trellis.exe verifies"
