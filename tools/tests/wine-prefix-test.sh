@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The prefix scripts/run.sh makes on a fresh clone is right at once: on a screen without a window
 # manager its first program already runs in a Wine desktop the size of the screen, and a text file
-# opens in a program (the shell finds the .txt association).
+# opens in a program (the shell finds the .txt association); an older prefix gets the association too.
 #   wine-prefix-test.sh
 set -euo pipefail
 
@@ -58,6 +58,13 @@ case "$desktop" in
 *1000x700+0+0*) ;;
 *) check "the first program does not run in a desktop of the screen's size: '${desktop:-no desktop window}'" ;;
 esac
+
+# A prefix made before the association was set gets it at the next run.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wine reg delete 'HKCR\.txt' /f >/dev/null 2>&1
+"$tools/wine-prefix" "$WINEPREFIX" screen
+[ "$(value 'HKCR\.txt' '')" = txtfile ] || check "an older prefix does not get the .txt association"
 
 if [ "$failures" -ne 0 ]; then
     exit 1
