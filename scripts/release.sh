@@ -43,12 +43,12 @@ done
 name=Trellis-$version-win64
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-# Whatever happens below, no zip of an earlier run is left to pass for this one.
-rm -f "$out/$name.zip" "$out/SHA256SUMS"
 # The folder is assembled under a fixed name: the sample's menu file still names its files by full path.
 work=$out/.release
 exec 8>"$out/.release.lock"
 flock -n 8 || fail "another release is being made in $out"
+# Whatever happens below, no zip of an earlier run is left to pass for this one.
+rm -f "$out/$name.zip" "$out/SHA256SUMS"
 rm -rf "$work"
 mkdir "$work"
 trap 'rm -rf "$work"' EXIT
@@ -56,6 +56,9 @@ trap 'rm -rf "$work"' EXIT
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct 2>/dev/null) ||
         fail "$source is not a git checkout: set SOURCE_DATE_EPOCH to the release's time"
+fi
+if [ -n "$(git -C "$source" status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+    say "the working tree has changes not committed: this zip is not the commit's"
 fi
 
 mkdir "$work/programs"
