@@ -7,6 +7,7 @@
 #include "isoimage/Writer.h"
 #include "isoimage/tests/ImageChecker.h"
 #include "isoimage/tests/KnownFaults.h"
+#include "isoimage/tests/UdfChoice.h"
 #include "menufile/Failure.h"
 
 #include <algorithm>
@@ -90,13 +91,6 @@ public:
     std::vector<std::byte> image;
 };
 
-// Where the writer's choice of UDF goes once it has one; an image without UDF descriptors is checked
-// without them.
-void ChooseUdf(VolumeInfo& volume, bool udf) {
-    (void)volume;
-    (void)udf;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -166,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     VolumeInfo volume{labels, 0};
-    ChooseUdf(volume, size % 2 == 1);
+    if (size % 2 == 1)
+        RequestUdf(volume);
     Into into;
     try {
         into.image.reserve(static_cast<std::size_t>(ImageBytes(tree)));

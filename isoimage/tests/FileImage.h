@@ -1,6 +1,7 @@
 #pragma once
-// An image file of this machine read where the checker asks, so that an image of several gigabytes is
-// checked without holding it in memory; and the check of such a file against its folder.
+// Image files of this machine: one read where the checker asks, so that an image of several gigabytes is
+// checked without holding it in memory; the check of such a file against its folder; and an output
+// that leaves holes for runs of zeros, so that such an image takes little disk.
 #include "isoimage/tests/ImageChecker.h"
 #include "isoimage/tests/KnownFaults.h"
 #include "isoimage/tests/PosixFolder.h"
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -48,3 +50,37 @@ inline std::vector<imagecheck::Violation> CheckImageFile(const std::string& iso,
     const FileImage image(iso);
     return imagecheck::Unexpected(imagecheck::CheckImage(image, source.Tree(), source), known);
 }
+
+class SparseFileOutput : public isoimage::ImageOutput {
+public:
+    explicit SparseFileOutput(const std::string& path)
+        : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {
+        if (fd_ < 0)
+            throw std::runtime_error("cannot create " + path);
+    }
+    ~SparseFileOutput() override {
+        if (::ftruncate(fd_, static_cast<off_t>(at_)) != 0)
+            std::perror("ftruncate");
+        ::close(fd_);
+    }
+    SparseFileOutput(const SparseFileOutput&) = delete;
+    SparseFileOutput& operator=(const SparseFileOutput&) = delete;
+
+    void Write(const std::byte* bytes, std::size_t count) override {
+        if (std::all_of(bytes, bytes + count, [](std::byte b) { return b == std::byte{0}; })) {
+            at_ += count;
+            return;
+        }
+        for (std::size_t done = 0; done < count;) {
+            const ssize_t n = ::pwrite(fd_, bytes + done, count - done, static_cast<off_t>(at_));
+            if (n <= 0)
+                throw std::runtime_error("cannot write the image");
+            done += static_cast<std::size_t>(n);
+            at_ += static_cast<std::uint64_t>(n);
+        }
+    }
+
+private:
+    int fd_;
+    std::uint64_t at_ = 0;
+};

@@ -2,6 +2,7 @@
 #include "isoimage/Writer.h"
 #include "isoimage/tests/FileImage.h"
 #include "isoimage/tests/PosixFolder.h"
+#include "isoimage/tests/ReadBack.h"
 #include "isoimage/tests/Scratch.h"
 #include "menufile/Failure.h"
 
@@ -22,19 +23,6 @@ using namespace isoimage;
 
 std::string Utf8(std::u16string_view text) {
     return fs::path(std::u16string(text)).string();
-}
-
-// What the readers report; empty when they all see the folder exactly.
-std::string ReadBack(const std::string& iso, const std::string& folder) {
-    const std::string command = std::string("python3 ") + TRELLIS_SOURCE_DIR +
-                                "/isoimage/tests/read_back.py '" + iso + "' '" + folder + "' 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return status == 0 ? std::string() : "status " + std::to_string(status) + ":\n" + output;
 }
 
 const std::u16string kHebrew64 = [] {
