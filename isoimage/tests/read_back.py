@@ -5,12 +5,13 @@ read_back.py IMAGE FOLDER [--leave-out RELATIVE_PATH ...] [--big RELATIVE_PATH .
 
 xorriso and bsdtar each extract the whole Joliet tree, which must equal the folder: the same names, the
 same folders (empty ones too), every file byte for byte; pycdlib walks the Joliet tree and reads every
-file but the big ones (it takes only a Joliet file's first section). isovfy checks the structure; isoinfo lists the Joliet tree (names as it shows them) and the ISO
+file but the big ones. isovfy checks the structure; isoinfo lists the Joliet tree (names as it shows them) and the ISO
 9660 tree, whose names must be legal 8.3 names, one per entry, with AUTORUN.INF at the root when the
 folder has one. With --udf the image's UDF tree is read too: udfinfo's counts and state, 7-Zip with the
 UDF type forced extracting it whole, pycdlib walking it. A --big file is never extracted to disk: each
-reader gives its first and last megabyte (xorriso and bsdtar of the ISO side, 7-Zip and pycdlib of
-UDF; pycdlib and the streams read it through). Prints each difference; exit status 1 if any.
+reader gives its first and last megabyte (xorriso and bsdtar of the ISO side, 7-Zip of UDF; the
+streams are read through, kept in memory); pycdlib, which reads a file's bytes through the ISO record at
+the same place, first section only, gives the UDF size of such a file. Prints each difference; exit status 1 if any.
 """
 import argparse
 import filecmp
@@ -123,10 +124,12 @@ def walk_pycdlib(reader, iso, folder, expected, big, key, name_of, children, sec
             elif path in expected and not expected[path]:
                 try:
                     with iso.open_file_from_iso(**{key: "/" + path}) as f:
-                        if path in big and not sections:
-                            pass
-                        elif path in big:  # its seek is broken: read through, keep the edges
-                            compare_edges(reader, path, folder, edges_of_stream(f.read))
+                        if path in big:
+                            # Its data comes from the ISO record at the same place, the first section
+                            # only: the size recorded is what it can tell of such a file.
+                            size = os.path.getsize(os.path.join(folder, path))
+                            if sections and child.get_data_length() != size:
+                                problems.append(f"{reader}: {path} is {child.get_data_length()} bytes")
                         else:
                             with open(os.path.join(folder, path), "rb") as mine:
                                 if f.read() != mine.read():
