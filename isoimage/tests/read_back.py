@@ -7,7 +7,7 @@ xorriso and bsdtar each extract the whole Joliet tree, which must equal the fold
 same folders (empty ones too), every file byte for byte; pycdlib walks the Joliet tree and reads every
 file but the big ones. isovfy checks the structure; isoinfo lists the Joliet tree (names as it shows them) and the ISO
 9660 tree, whose names must be legal 8.3 names, one per entry, with AUTORUN.INF at the root when the
-folder has one. With --udf the image's UDF tree is read too: udfinfo's counts and state, 7-Zip with the
+folder has one. An image with UDF (--udf: it must have it) has its UDF tree read too: udfinfo's counts and state, 7-Zip with the
 UDF type forced extracting it whole, pycdlib walking it. A --big file is never extracted to disk: each
 reader gives its first and last megabyte (xorriso and bsdtar of the ISO side, 7-Zip of UDF; the
 streams are read through, kept in memory); pycdlib, which reads a file's bytes through the ISO record at
@@ -204,6 +204,19 @@ def read_udf(image, folder, expected, big, scratch):
         compare_edges("7z UDF", path, folder, stream_edges(["7z", "x", "-tudf", "-so", image, path]))
 
 
+def has_udf(image):
+    """Whether the descriptors after sector 16 name a UDF file system."""
+    with open(image, "rb") as f:
+        for sector in range(16, 80):
+            f.seek(sector * 2048)
+            head = f.read(6)
+            if head[1:6] in (b"NSR02", b"NSR03"):
+                return True
+            if head[1:6] not in (b"CD001", b"BEA01", b"BOOT2", b"CDW02", b"TEA01"):
+                return False
+    return False
+
+
 def isoinfo_name(name):
     # isoinfo shows each UTF-16 unit beyond ASCII as an underscore.
     units = name.encode("utf-16-be")
@@ -225,6 +238,9 @@ def main():
     a = parser.parse_args()
     expected = entries_of(a.folder, set(a.leave_out))
     big = set(a.big)
+    udf = has_udf(a.image)
+    if a.udf and not udf:
+        problems.append("no UDF recognition sequence (NSR02 or NSR03) in the image")
 
     # isovfy knows no file of several sections.
     vfy = run(["isovfy", a.image], text=True, errors="replace")
@@ -267,8 +283,8 @@ def main():
         for path in sorted(big):
             compare_edges("bsdtar", path, a.folder, stream_edges(["bsdtar", "-xOf", a.image, path]))
 
-        read_pycdlib(a.image, a.folder, expected, big, a.udf)
-        if a.udf:
+        read_pycdlib(a.image, a.folder, expected, big, udf)
+        if udf:
             read_udf(a.image, a.folder, expected, sorted(big), scratch)
 
     # isoinfo lists a file once for each of its sections (so the big files' images have their twins
