@@ -1191,26 +1191,30 @@ private:
     void Udf() {
         const std::uint64_t last = image_.Size() / kBlock - 1;
         Bytes anchor;
+        // At 256, and at the volume's last sector or 256 before it.
+        bool atEnd = false;
         for (std::uint64_t lba : {std::uint64_t{256}, last, last - 256}) {
             if (!Within(lba * kBlock, kBlock) || (lba != 256 && lba <= 256))
                 continue;
             const Bytes d = Sector(lba);
-            if (lba == last - 256 && Le16(&d[0]) != 2)
-                continue;
             const std::string what = "the anchor at sector " + std::to_string(lba);
             if (Le16(&d[0]) != 2) {
-                Add(Rule::UdfAnchor,
-                    "no anchor at sector " + std::to_string(lba) + (lba == 256 ? "" : ", the image's last"));
+                if (lba == 256)
+                    Add(Rule::UdfAnchor, "no anchor at sector 256");
                 continue;
             }
+            atEnd = atEnd || lba != 256;
             Tag(d.data(), kBlock, 2, static_cast<std::uint32_t>(lba), what);
             CrcCovers(d.data(), 512, what);
             Claim(lba * kBlock, kBlock, what);
             if (anchor.empty())
                 anchor = d;
             else if (!std::equal(d.begin() + 16, d.begin() + 32, anchor.begin() + 16))
-                Add(Rule::UdfAnchor, what + " points at other sequences than the anchor at 256");
+                Add(Rule::UdfAnchor, what + " points at other sequences than the first anchor");
         }
+        if (!atEnd)
+            Add(Rule::UdfAnchor, "no anchor at the volume's end (sector " + std::to_string(last) + " or " +
+                                     std::to_string(last - 256) + ")");
         if (anchor.empty())
             return;
         std::optional<Sequence> main =

@@ -386,6 +386,12 @@ const Plant kUdfPlants[] = {
          Put32(i, fe + 56, 6);
          Retag(i, fe);
      }},
+    {"a folder's link count", Rule::UdfFileEntry,
+     [](Bytes& i) {
+         const std::size_t root = Tagged(i, 261); // the first file entry: the root's
+         i[root + 48] = std::byte{9};
+         Retag(i, root);
+     }},
     {"no NSR descriptor", Rule::UdfRecognition, [](Bytes& i) { i[Find(i, "NSR0") + 3] = std::byte{'X'}; }},
 };
 
