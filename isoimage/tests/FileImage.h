@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -67,7 +68,7 @@ public:
     SparseFileOutput& operator=(const SparseFileOutput&) = delete;
 
     void Write(const std::byte* bytes, std::size_t count) override {
-        if (std::all_of(bytes, bytes + count, [](std::byte b) { return b == std::byte{0}; })) {
+        if (Zeros(bytes, count)) {
             at_ += count;
             return;
         }
@@ -81,6 +82,15 @@ public:
     }
 
 private:
+    static bool Zeros(const std::byte* bytes, std::size_t count) {
+        static const std::byte zeros[1 << 16] = {};
+        for (std::size_t done = 0; done < count; done += sizeof zeros) {
+            if (std::memcmp(bytes + done, zeros, std::min(sizeof zeros, count - done)) != 0)
+                return false;
+        }
+        return true;
+    }
+
     int fd_;
     std::uint64_t at_ = 0;
 };

@@ -13,12 +13,21 @@
 
 namespace {
 
-constexpr std::uint64_t kBigFile = (std::uint64_t{4} << 30) + (1 << 20);
+// A file sparse but for a megabyte of known bytes at its start and at its end.
+void SparseFile(const Scratch& s, const std::string& relative, std::uint64_t size) {
+    s.Put(relative, RandomBytes(1 << 20, 4));
+    std::filesystem::resize_file(s.Path(relative), size);
+    std::fstream big(s.Path(relative), std::ios::in | std::ios::out | std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(size - (1 << 20)));
+    big << RandomBytes(1 << 20, 5);
+}
 
 struct Shape {
     const char* name;
     std::function<void(const Scratch&)> make;
     const char* big; // a file read back only at its start and end, or null
+    bool iso = true; // written without asking for UDF
+    bool udf = true; // written asking for UDF
 };
 
 const Shape kShapes[] = {
@@ -47,31 +56,33 @@ const Shape kShapes[] = {
                    std::string(static_cast<std::size_t>(i % 4) * 300, static_cast<char>('a' + i % 26)));
      },
      nullptr},
+    {"FourGiBLessAByte", // the largest file of one extent
+     [](const Scratch& s) {
+         SparseFile(s, "disc/Inst01/big.bin", (std::uint64_t{4} << 30) - 1);
+         s.Put("disc/Inst01/setup.exe", RandomBytes(70000, 6));
+     },
+     "Inst01/big.bin", true, false},
     {"FourGiBAndAMegabyte",
      [](const Scratch& s) {
-         // Sparse: known bytes at its start and end, a hole between.
-         s.Put("disc/Inst01/big.bin", RandomBytes(1 << 20, 4));
-         std::filesystem::resize_file(s.Path("disc/Inst01/big.bin"), kBigFile);
-         std::fstream big(s.Path("disc/Inst01/big.bin"), std::ios::in | std::ios::out | std::ios::binary);
-         big.seekp(static_cast<std::streamoff>(kBigFile - (1 << 20)));
-         big << RandomBytes(1 << 20, 5);
+         SparseFile(s, "disc/Inst01/big.bin", (std::uint64_t{4} << 30) + (1 << 20));
          s.Put("disc/Inst01/setup.exe", RandomBytes(70000, 6));
          s.Put("disc/Autorun.inf", "[autorun]\r\nopen=installer.exe\r\n");
      },
-     "Inst01/big.bin"},
+     "Inst01/big.bin", false, true},
 };
 
 struct Variant {
     const Shape* shape;
-    bool udf; // asked for; a tree with a file of 4 GiB or more gets UDF anyway
+    bool udf; // asked for; a tree with a file of 4 GiB or more is to get UDF anyway
 };
 
 std::vector<Variant> Variants() {
     std::vector<Variant> variants;
     for (const Shape& shape : kShapes) {
-        if (shape.big == nullptr)
+        if (shape.iso)
             variants.push_back({&shape, false});
-        variants.push_back({&shape, true});
+        if (shape.udf)
+            variants.push_back({&shape, true});
     }
     return variants;
 }
