@@ -1,13 +1,18 @@
 // libFuzzer target over the image's names: Joliet names in, legal and unique 8.3 names out whatever the
 // order, names that are already legal kept, volume labels legal with no surrogate pair cut, and the
-// writer taking any tree of them without a fault.
+// writer taking any tree of them without a fault, its image read back whole by the tests' own checker.
+// An input of an odd number of bytes asks for UDF.
 #include "isoimage/Limits.h"
 #include "isoimage/Names.h"
 #include "isoimage/Writer.h"
+#include "isoimage/tests/ImageChecker.h"
+#include "isoimage/tests/KnownFaults.h"
+#include "isoimage/tests/UdfChoice.h"
 #include "menufile/Failure.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -53,22 +58,37 @@ bool Low(char16_t c) {
     return c >= 0xDC00 && c < 0xE000;
 }
 
-class Nothing : public ContentSource, public ImageOutput {
+// Each file's bytes: as many as the tree says, different for every file and offset.
+class Pattern : public ContentSource {
 public:
-    std::unique_ptr<Content> Open(std::uint64_t) override {
-        struct Zeros : Content {
-            std::size_t left;
-            explicit Zeros(std::size_t n) : left(n) {}
+    std::uint64_t Add(std::uint64_t size) {
+        sizes_.push_back(size);
+        return sizes_.size() - 1;
+    }
+    std::unique_ptr<Content> Open(std::uint64_t content) override {
+        struct Bytes : Content {
+            std::uint64_t id, at = 0, size;
+            Bytes(std::uint64_t i, std::uint64_t s) : id(i), size(s) {}
             std::size_t Read(std::byte* into, std::size_t most) override {
-                const std::size_t n = std::min(left, most);
-                std::fill_n(into, n, std::byte{});
-                left -= n;
+                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(most, size - at));
+                for (std::size_t i = 0; i < n; ++i, ++at)
+                    into[i] = std::byte((id * 131 + at * 7 + (at >> 11)) & 0xFF);
                 return n;
             }
         };
-        return std::make_unique<Zeros>(3000);
+        return std::make_unique<Bytes>(content, sizes_.at(content));
     }
-    void Write(const std::byte*, std::size_t) override {}
+
+private:
+    std::vector<std::uint64_t> sizes_;
+};
+
+class Into : public ImageOutput {
+public:
+    void Write(const std::byte* bytes, std::size_t count) override {
+        image.insert(image.end(), bytes, bytes + count);
+    }
+    std::vector<std::byte> image;
 };
 
 } // namespace
@@ -125,19 +145,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!(High(labels.joliet.back()) && end < title.size() && Low(title[end])));
     }
 
-    // The same names as a tree: each folder holds what follows it.
+    // The same names as a tree: each folder holds what follows it. A file's size comes from its first
+    // name: none to a few sectors.
     Tree tree(u"fuzz", 0);
+    Pattern source;
     std::size_t folder = Tree::kRoot;
     for (const NameToShorten& n : names) {
-        if (n.folder)
+        if (n.folder) {
             folder = tree.AddFolder(folder, std::u16string(n.name), 0);
-        else
-            tree.AddFile(folder, std::u16string(n.name), n.name.size() * 100, 0, 0);
+        } else {
+            const std::uint64_t size =
+                (n.name.size() * 37 + (n.name.empty() ? 0 : n.name[0] % 5) * 2048) % 9000;
+            tree.AddFile(folder, std::u16string(n.name), size, 0, source.Add(size));
+        }
     }
-    Nothing nothing;
+    VolumeInfo volume{labels, 0};
+    if (size % 2 == 1)
+        RequestUdf(volume);
+    Into into;
     try {
-        WriteImage(tree, {labels, 0}, nothing, nothing);
+        into.image.reserve(static_cast<std::size_t>(ImageBytes(tree)));
+        WriteImage(tree, volume, source, into);
     } catch (const Failure&) {
+        return 0;
+    }
+    const std::vector<imagecheck::Violation> found = imagecheck::Unexpected(
+        imagecheck::CheckImage(imagecheck::MemoryImage(into.image), tree, source), imagecheck::kOurWriter);
+    if (!found.empty()) {
+        std::fputs(imagecheck::Describe(found).c_str(), stderr);
+        std::abort();
     }
     return 0;
 }

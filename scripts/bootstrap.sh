@@ -12,6 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu-core culmus
   xorriso genisoimage libarchive-tools python3
   osslsigncode openssl unzip git
+  udftools p7zip-full python3-pycdlib
 )
 
 missing=()

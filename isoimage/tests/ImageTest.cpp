@@ -1,6 +1,9 @@
 #include "isoimage/Limits.h"
 #include "isoimage/Writer.h"
+#include "isoimage/tests/FileImage.h"
 #include "isoimage/tests/PosixFolder.h"
+#include "isoimage/tests/ReadBack.h"
+#include "isoimage/tests/Scratch.h"
 #include "menufile/Failure.h"
 
 #include <gtest/gtest.h>
@@ -18,52 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace isoimage;
 
-// A folder of its own under the temporary folder, removed with everything in it.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "isoimage-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-    }
-    ~Scratch() { fs::remove_all(root_); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    std::string Path(const std::string& relative) const { return (root_ / fs::u8path(relative)).string(); }
-
-    void Put(const std::string& relative, const std::string& bytes) const {
-        fs::create_directories(fs::path(Path(relative)).parent_path());
-        std::ofstream(Path(relative), std::ios::binary) << bytes;
-    }
-    void Folder(const std::string& relative) const { fs::create_directories(Path(relative)); }
-
-private:
-    fs::path root_;
-};
-
 std::string Utf8(std::u16string_view text) {
     return fs::path(std::u16string(text)).string();
-}
-
-std::string RandomBytes(std::size_t count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(count, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
-}
-
-// What the readers report; empty when they all see the folder exactly.
-std::string ReadBack(const std::string& iso, const std::string& folder) {
-    const std::string command = std::string("python3 ") + TRELLIS_SOURCE_DIR +
-                                "/isoimage/tests/read_back.py '" + iso + "' '" + folder + "' 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return status == 0 ? std::string() : "status " + std::to_string(status) + ":\n" + output;
 }
 
 const std::u16string kHebrew64 = [] {
@@ -135,6 +94,7 @@ TEST_P(ReadersSeeTheFolder, WholeAndUnrenamed) {
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(*bytes, fs::file_size(iso));
     EXPECT_EQ(ReadBack(iso, scratch.Path("disc")), "");
+    EXPECT_EQ(imagecheck::Describe(CheckImageFile(iso, scratch.Path("disc"), imagecheck::kOurWriter)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReadersSeeTheFolder, testing::ValuesIn(kFixtures),
