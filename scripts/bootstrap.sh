@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   fonts-liberation fonts-dejavu-core culmus
   xorriso genisoimage libarchive-tools python3
+  e2fsprogs
 )
 
 missing=()
