@@ -39,8 +39,8 @@ Project LoadProject(std::wstring_view folder);
 
 // Checks every value, makes the project folder when it is missing (one level) and writes the menu file
 // in one step, logging each step, then the sources' places relative to the project folder
-// (SourcePlaces, worked out before anything is written). Throws Failure, with the old file left whole, when a value cannot be
-// stored or the file cannot be written.
+// (SourcePlaces, worked out before anything is written). Throws Failure, with the old file left whole,
+// when a value cannot be stored or the file cannot be written.
 void SaveProject(const Project& project, Log& log);
 
 } // namespace disc
