@@ -56,7 +56,8 @@ std::vector<std::wstring> ReadRecentProjects(const std::wstring& settingsFile) {
 }
 
 std::vector<std::wstring> AddRecentProject(const std::wstring& settingsFile, std::wstring_view folder) {
-    std::vector<std::wstring> list{disc::ProjectFolderSpelling(folder)};
+    std::vector<std::wstring> list;
+    Keep(list, disc::ProjectFolderSpelling(folder));
     for (std::wstring& kept : ReadRecentProjects(settingsFile)) {
         Keep(list, std::move(kept));
     }

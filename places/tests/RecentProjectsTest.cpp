@@ -49,6 +49,7 @@ TEST(RecentProjectsTest, KeepsTheEightNewestFirstAndEachFolderOnceWhateverItsLet
     EXPECT_EQ(list[1], folders[9]);
     EXPECT_EQ(list, places::ReadRecentProjects(s.file));
 
+    EXPECT_EQ(places::AddRecentProject(s.file, L""), list) << "no project, no entry";
     EXPECT_EQ(places::DropRecentProject(s.file, folders[9]).size(), 7u);
     EXPECT_EQ(places::ReadRecentProjects(s.file)[1], folders[8]);
 }
