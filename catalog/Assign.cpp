@@ -4,7 +4,7 @@
 
 namespace catalog {
 
-Assignment AssignRows(const std::vector<CatalogRow>& rows, int firstSlot, const std::wstring& programFolder) {
+Assignment AssignRows(const std::vector<CatalogRow>& rows, int firstSlot, const std::wstring& catalogHome) {
     Assignment assignment;
     if (firstSlot < 1 || firstSlot > kSlotCount) {
         return assignment;
@@ -25,15 +25,15 @@ Assignment AssignRows(const std::vector<CatalogRow>& rows, int firstSlot, const 
             continue;
         }
         assignment.fills.push_back(
-            {slot, row.folder, row.description, CatalogFolder(programFolder) + row.action});
+            {slot, row.folder, row.description, CatalogFolder(catalogHome) + row.action});
         ++slot;
     }
     return assignment;
 }
 
-std::wstring AssignToMenu(const std::vector<CatalogRow>& rows, int firstSlot,
-                          const std::wstring& programFolder, menufile::Menu& menu) {
-    Assignment assignment = AssignRows(rows, firstSlot, programFolder);
+std::wstring AssignToMenu(const std::vector<CatalogRow>& rows, int firstSlot, const std::wstring& catalogHome,
+                          menufile::Menu& menu) {
+    Assignment assignment = AssignRows(rows, firstSlot, catalogHome);
     for (SlotFill& fill : assignment.fills) {
         menufile::MenuSlot& slot = menu.slots[static_cast<std::size_t>(fill.slot - 1)];
         slot.caption = std::move(fill.caption);

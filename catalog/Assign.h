@@ -38,14 +38,14 @@ struct Assignment {
 };
 
 // The checked rows in order, one per slot from `firstSlot` on, up to slot 8; unchecked rows take no slot
-// and checked rows beyond slot 8 are left out. The hint is <program folder>Installs\<action>. A checked
+// and checked rows beyond slot 8 are left out. The hint is <catalog home>Installs\<action>. A checked
 // row whose action is no file inside an entry folder takes no slot and is named in the message. A first
 // slot outside 1 to 8 fills nothing.
-Assignment AssignRows(const std::vector<CatalogRow>& rows, int firstSlot, const std::wstring& programFolder);
+Assignment AssignRows(const std::vector<CatalogRow>& rows, int firstSlot, const std::wstring& catalogHome);
 
 // The "Assign" command on a project's menu: each fill of AssignRows set into its slot, which becomes
 // visible; the other slots, the title and the logo stay. Returns the message of rows passed over.
-std::wstring AssignToMenu(const std::vector<CatalogRow>& rows, int firstSlot,
-                          const std::wstring& programFolder, menufile::Menu& menu);
+std::wstring AssignToMenu(const std::vector<CatalogRow>& rows, int firstSlot, const std::wstring& catalogHome,
+                          menufile::Menu& menu);
 
 } // namespace catalog

@@ -43,9 +43,9 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // The catalog file as it is on disk. One that cannot be read whole is never written, since a write would
 // replace entries nobody has seen: Failure, the reason followed by `outcome`.
-profile::ProfileFile LoadCatalogFile(const std::wstring& programFolder, std::wstring_view outcome) {
+profile::ProfileFile LoadCatalogFile(const std::wstring& catalogHome, std::wstring_view outcome) {
     try {
-        return profile::ProfileFile::Load(CatalogFilePath(programFolder));
+        return profile::ProfileFile::Load(CatalogFilePath(catalogHome));
     } catch (const Failure& failure) {
         throw Failure(failure.Text() + L". " + std::wstring(outcome));
     }
@@ -120,24 +120,24 @@ private:
 
 } // namespace
 
-std::wstring CatalogFolder(const std::wstring& programFolder) {
-    return programFolder + L"Installs\\";
+std::wstring CatalogFolder(const std::wstring& catalogHome) {
+    return catalogHome + L"Installs\\";
 }
 
-std::wstring CatalogFilePath(const std::wstring& programFolder) {
-    return CatalogFolder(programFolder) + L"Details.ini";
+std::wstring CatalogFilePath(const std::wstring& catalogHome) {
+    return CatalogFolder(catalogHome) + L"Details.ini";
 }
 
-std::wstring TemporaryCatalogPath(const std::wstring& programFolder) {
-    return CatalogFolder(programFolder) + L"TempDetails.ini";
+std::wstring TemporaryCatalogPath(const std::wstring& catalogHome) {
+    return CatalogFolder(catalogHome) + L"TempDetails.ini";
 }
 
 std::wstring EntryKey(std::size_t number) {
     return L"Install" + std::to_wstring(number);
 }
 
-std::vector<CatalogEntry> ReadCatalog(const std::wstring& programFolder) {
-    const profile::ProfileFile file = LoadCatalogFile(programFolder, kListEmpty);
+std::vector<CatalogEntry> ReadCatalog(const std::wstring& catalogHome) {
+    const profile::ProfileFile file = LoadCatalogFile(catalogHome, kListEmpty);
     std::vector<CatalogEntry> entries;
     if (!file.Exists()) {
         return entries;
@@ -209,16 +209,16 @@ std::optional<std::wstring> ActionProblem(std::wstring_view action) {
     return std::nullopt;
 }
 
-bool AddInstall(const std::wstring& programFolder, const NewInstall& install) {
+bool AddInstall(const std::wstring& catalogHome, const NewInstall& install) {
     if (const std::optional<std::wstring> problem = FolderNameProblem(install.folderName)) {
         throw Failure(*problem);
     }
-    const std::wstring entryFolder = CatalogFolder(programFolder) + install.folderName;
+    const std::wstring entryFolder = CatalogFolder(catalogHome) + install.folderName;
     RefuseLinkedFolder(entryFolder);
 
     // The entry is made ready before the copy, so that a catalog file that cannot be read or a value it
     // cannot give back stops Add before anything changes on disk.
-    profile::ProfileFile file = LoadCatalogFile(programFolder, kLeftAndNotAdded);
+    profile::ProfileFile file = LoadCatalogFile(catalogHome, kLeftAndNotAdded);
     const bool record = file.Exists();
     if (record) {
         const std::wstring key = EntryKey(CountEntries(file));
@@ -234,16 +234,16 @@ bool AddInstall(const std::wstring& programFolder, const NewInstall& install) {
     return record;
 }
 
-bool RemoveEntries(const std::wstring& programFolder, const std::vector<bool>& checked) {
-    const std::wstring path = CatalogFilePath(programFolder);
+bool RemoveEntries(const std::wstring& catalogHome, const std::vector<bool>& checked) {
+    const std::wstring path = CatalogFilePath(catalogHome);
     if (checked.empty()) {
         return false;
     }
-    const profile::ProfileFile file = LoadCatalogFile(programFolder, kLeftAndNoneRemoved);
+    const profile::ProfileFile file = LoadCatalogFile(catalogHome, kLeftAndNoneRemoved);
     if (!file.Exists()) {
         return false;
     }
-    const std::wstring temporaryPath = TemporaryCatalogPath(programFolder);
+    const std::wstring temporaryPath = TemporaryCatalogPath(catalogHome);
     TemporaryFile temporary(temporaryPath);
     try {
         // A new twin in the catalog's own text encoding; nothing left from an earlier run stays in it.

@@ -1,15 +1,16 @@
 #pragma once
-// The catalog of reusable installs: the entry folders under Installs\ in the maker's folder and the
+// The catalog of reusable installs: the entry folders under Installs\ in the catalog home and the
 // catalog file Installs\Details.ini that names them. The file holds, for entry n, the keys Install<n> of
 // the sections Buttons (the entry folder's name), Descriptions and Actions (<folder name>\<file name>).
 // The entries run from Install0 up to the first number without a Buttons value.
 //
-// Every function takes the maker's program folder, with its trailing backslash, and opens the catalog
-// file only for the length of the call. Counts are not limited: a catalog of any length reads, grows and
-// shrinks the same way. A catalog file that cannot be read, or whose text would not come back whole from
-// a read, is never written: every function refuses it, naming the file. Every value written reads back
-// exactly as it was given; a value is put inside quotes where the file's rules would otherwise drop its
-// edge blanks or its enclosing quotes.
+// Every function takes the catalog home, the folder that holds Installs\ (places::Places::catalogHome:
+// the program folder, or the user's AppData\Trellis\ when that cannot be written), with its trailing
+// backslash, and opens the catalog file only for the length of the call. Counts are not limited: a catalog of
+// any length reads, grows and shrinks the same way. A catalog file that cannot be read, or whose text would
+// not come back whole from a read, is never written: every function refuses it, naming the file. Every value
+// written reads back exactly as it was given; a value is put inside quotes where the file's rules would
+// otherwise drop its edge blanks or its enclosing quotes.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,17 +26,17 @@ struct CatalogEntry {
     friend bool operator==(const CatalogEntry&, const CatalogEntry&) = default;
 };
 
-// <program folder>Installs\, Installs\Details.ini and Installs\TempDetails.ini.
-std::wstring CatalogFolder(const std::wstring& programFolder);
-std::wstring CatalogFilePath(const std::wstring& programFolder);
-std::wstring TemporaryCatalogPath(const std::wstring& programFolder);
+// <catalog home>Installs\, Installs\Details.ini and Installs\TempDetails.ini.
+std::wstring CatalogFolder(const std::wstring& catalogHome);
+std::wstring CatalogFilePath(const std::wstring& catalogHome);
+std::wstring TemporaryCatalogPath(const std::wstring& catalogHome);
 
 // The key of entry `number`: Install0, Install1, ...
 std::wstring EntryKey(std::size_t number);
 
 // The entries in order; none when the catalog file is missing. A missing description or action reads as
 // empty. Throws Failure when the file is there but cannot be read.
-std::vector<CatalogEntry> ReadCatalog(const std::wstring& programFolder);
+std::vector<CatalogEntry> ReadCatalog(const std::wstring& catalogHome);
 
 // Why `name` cannot name an entry folder, as a sentence for the user; nullopt for a plain folder name
 // that stays directly under Installs\ (not empty, no path, drive or wildcard characters, not "." or "..",
@@ -60,7 +61,7 @@ struct NewInstall {
 // folder name, an entry folder that is a link to another folder, or a value the catalog file cannot
 // store or give back whole, or a catalog file that cannot be read; and when a folder of the copy cannot be
 // entered or the catalog file cannot be written.
-bool AddInstall(const std::wstring& programFolder, const NewInstall& install);
+bool AddInstall(const std::wstring& catalogHome, const NewInstall& install);
 
 // Rewrites the catalog without the entries whose flag in `checked` is set; `checked` holds one flag per
 // entry shown, entry i at index i, and entries beyond it are dropped. The values are taken from the file
@@ -68,6 +69,6 @@ bool AddInstall(const std::wstring& programFolder, const NewInstall& install);
 // is deleted. Returns false, changing nothing, when the catalog file is missing or `checked` is empty.
 // Throws Failure, leaving the catalog file as it was and no temporary file, when the catalog file cannot
 // be read or either file cannot be written.
-bool RemoveEntries(const std::wstring& programFolder, const std::vector<bool>& checked);
+bool RemoveEntries(const std::wstring& catalogHome, const std::vector<bool>& checked);
 
 } // namespace catalog

@@ -27,9 +27,9 @@ ControlDescription Button(std::wstring name, std::wstring caption, int left, Anc
 
 } // namespace
 
-TInstallsForm::TInstallsForm(std::wstring programFolder, ui::FileOpenDialog& InstOpenDialog, HWND owner,
+TInstallsForm::TInstallsForm(std::wstring catalogHome, ui::FileOpenDialog& InstOpenDialog, HWND owner,
                              HINSTANCE instance)
-    : ui::Form(owner, instance), programFolder_(std::move(programFolder)), instOpenDialog_(InstOpenDialog) {
+    : ui::Form(owner, instance), catalogHome_(std::move(catalogHome)), instOpenDialog_(InstOpenDialog) {
     Build(Describe());
 }
 
@@ -92,7 +92,7 @@ void TInstallsForm::FormShow(ui::Control&) {
     AddBtn().SetEnabled(false);
     RemoveBtn().SetEnabled(false);
     std::vector<ui::ListViewRow> rows;
-    for (catalog::CatalogEntry& entry : catalog::ReadCatalog(programFolder_)) {
+    for (catalog::CatalogEntry& entry : catalog::ReadCatalog(catalogHome_)) {
         rows.push_back(
             {false, std::move(entry.folder), {std::move(entry.description), std::move(entry.action)}});
     }
@@ -104,7 +104,7 @@ void TInstallsForm::FormShow(ui::Control&) {
 void TInstallsForm::AddBtnClick(ui::Control& Sender) {
     instOpenDialog_.Title = L"Add to the Trellis's list";
     instOpenDialog_.Filter.clear();
-    instOpenDialog_.InitialDir = programFolder_;
+    instOpenDialog_.InitialDir = catalogHome_;
     instOpenDialog_.FileName.clear();
     if (!instOpenDialog_.Execute(Handle())) {
         return;
@@ -119,7 +119,7 @@ void TInstallsForm::AddBtnClick(ui::Control& Sender) {
         return;
     }
     install.description = dialogs.InputBox(Handle(), L"Add", L"Description", install.folderName);
-    catalog::AddInstall(programFolder_, install);
+    catalog::AddInstall(catalogHome_, install);
     FormShow(Sender);
 }
 
@@ -133,7 +133,7 @@ void TInstallsForm::RemoveBtnClick(ui::Control& Sender) {
     for (int i = 0; i < list.RowCount(); ++i) {
         checked.push_back(list.Checked(i));
     }
-    if (catalog::RemoveEntries(programFolder_, checked)) {
+    if (catalog::RemoveEntries(catalogHome_, checked)) {
         FormShow(Sender);
     }
 }

@@ -14,9 +14,9 @@
 
 class TInstallsForm : public ui::Form {
 public:
-    // `programFolder` is the maker's folder, with its trailing backslash; Add chooses its file with the
+    // `catalogHome` holds Installs\, with its trailing backslash; Add chooses its file with the
     // maker's shared `InstOpenDialog`. Created hidden, owned by `owner`.
-    TInstallsForm(std::wstring programFolder, ui::FileOpenDialog& InstOpenDialog, HWND owner,
+    TInstallsForm(std::wstring catalogHome, ui::FileOpenDialog& InstOpenDialog, HWND owner,
                   HINSTANCE instance = GetModuleHandleW(nullptr));
     ~TInstallsForm() override;
 
@@ -25,6 +25,9 @@ public:
     ui::PushButton& Button2() const { return Get<ui::PushButton>(L"Button2"); }
     ui::PushButton& AddBtn() const { return Get<ui::PushButton>(L"AddBtn"); }
     ui::PushButton& RemoveBtn() const { return Get<ui::PushButton>(L"RemoveBtn"); }
+
+    // The folder that holds Installs\, as the assigning commands need it.
+    const std::wstring& CatalogHome() const noexcept { return catalogHome_; }
 
     // The rows in list order: check state, folder, description and action.
     std::vector<catalog::CatalogRow> Rows() const;
@@ -37,6 +40,6 @@ public:
 private:
     ui::WindowDescription Describe();
 
-    std::wstring programFolder_;
+    std::wstring catalogHome_;
     ui::FileOpenDialog& instOpenDialog_;
 };

@@ -6,6 +6,7 @@
 #include "disc/Check.h"
 #include "disc/Image.h"
 #include "disc/Project.h"
+#include "disc/ProjectPlace.h"
 #include "foldertree/PlatformFailure.h"
 #include "menufile/PathText.h"
 
@@ -115,23 +116,7 @@ bool Exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// `path` made absolute against the current folder.
-std::wstring FullPath(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) {
-            throw Failure(L"Cannot use the path " + path + L": " +
-                          foldertree::PlatformFailure(GetLastError()).Text());
-        }
-        if (length < full.size()) {
-            full.resize(length);
-            return full;
-        }
-        full.resize(length);
-    }
-}
+using disc::FullPath;
 
 // The project folder a path names: the folder itself, or the one that holds the menu file it names.
 std::wstring ProjectFolderOf(const std::wstring& given) {
@@ -152,6 +137,13 @@ disc::Project ExistingProject(const std::wstring& given) {
         throw Failure(L"No project: " + project.MenuFile() + L" does not exist");
     }
     return disc::LoadProject(folder);
+}
+
+// The project a path names, for a command that writes it: Trellis must be able to write in its folder.
+disc::Project WritableProject(const std::wstring& given) {
+    disc::Project project = ExistingProject(given);
+    disc::CheckProjectCanBeWritten(project.MenuFile());
+    return project;
 }
 
 int New(const Arguments& arguments, Console& console) {
@@ -182,11 +174,14 @@ int Show(const Arguments& arguments, Console& console) {
 }
 
 int Set(const Arguments& arguments, Console& console) {
-    disc::Project project = ExistingProject(arguments.project);
+    disc::Project project = WritableProject(arguments.project);
     menufile::Menu& menu = project.menu;
     std::optional<disc::Medium> media;
     // Paths are kept whole: the build reads them with another folder current.
-    const auto pathOf = [](const std::wstring& value) { return value.empty() ? value : FullPath(value); };
+    const auto pathOf = [](const std::wstring& value) {
+        disc::CheckNotDriveRelative(value);
+        return value.empty() ? value : FullPath(value);
+    };
     for (const Assignment& assignment : arguments.assignments) {
         menufile::MenuSlot& slot = menu.slots[static_cast<std::size_t>(std::max(assignment.slot, 1) - 1)];
         switch (assignment.field) {
@@ -223,7 +218,7 @@ int Set(const Arguments& arguments, Console& console) {
 }
 
 int Build(const Arguments& arguments, Console& console, const std::wstring& programFolder) {
-    const disc::Project project = ExistingProject(arguments.project);
+    const disc::Project project = WritableProject(arguments.project);
     ConsoleLog log(console, arguments.quiet);
     ConsoleMonitor monitor(console, !arguments.quiet && console.ErrorIsConsole());
     ControlKeyStops stops;
@@ -257,7 +252,7 @@ int Check(const Arguments& arguments, Console& console, const std::wstring& prog
 }
 
 int Image(const Arguments& arguments, Console& console, const std::wstring& programFolder) {
-    const disc::Project project = ExistingProject(arguments.project);
+    const disc::Project project = WritableProject(arguments.project);
     const disc::ImageOptions options{arguments.label.value_or(L""), MediumFor(arguments, project), {}};
     const std::wstring isoPath = FullPath(arguments.image);
     ConsoleLog log(console, arguments.quiet);

@@ -72,7 +72,7 @@ endif()
 # executable, each case listed by ctest (named with PREFIX in front). Windows executables are listed and run
 # through the Wine wrapper, or through EMULATOR.
 function(trellis_test name)
-    cmake_parse_arguments(T "OWN_MAIN;SERIAL" "PREFIX" "SOURCES;LIBS;LABELS;EMULATOR" ${ARGN})
+    cmake_parse_arguments(T "OWN_MAIN;SERIAL" "PREFIX" "SOURCES;LIBS;LABELS;EMULATOR;FIXTURES" ${ARGN})
     if(NOT BUILD_TESTING)
         return()
     endif()
@@ -98,6 +98,10 @@ function(trellis_test name)
     set(serial)
     if(T_SERIAL)
         set(serial RUN_SERIAL TRUE)
+    endif()
+    # Fixtures that ctest sets up on the host before the cases and removes after them.
+    if(T_FIXTURES)
+        list(APPEND serial FIXTURES_REQUIRED "${T_FIXTURES}")
     endif()
     gtest_discover_tests(${name}
         TEST_PREFIX "${T_PREFIX}"

@@ -47,7 +47,12 @@ Medium ReadProjectMedium(const Project& project) {
     if (!profile.Exists()) {
         return kDefaultMedium;
     }
-    const std::wstring name = profile.ReadString(kSection, kKey, L"");
+    // Others keep their own sections in the file: only a medium named wrongly is an error.
+    constexpr std::wstring_view kUnnamed{L"\0", 1};
+    const std::wstring name = profile.ReadString(kSection, kKey, kUnnamed);
+    if (name == kUnnamed) {
+        return kDefaultMedium;
+    }
     if (const std::optional<Medium> medium = MediumNamed(name)) {
         return *medium;
     }

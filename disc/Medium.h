@@ -29,8 +29,8 @@ std::optional<Medium> MediumNamed(std::wstring_view name);
 // the disc's: an image leaves it out.
 inline constexpr std::wstring_view kMediumFileName = L"Trellis.Disc";
 
-// The project's medium; the default when the project has not chosen one. Throws Failure naming the file
-// when it cannot be read or names no medium.
+// The project's medium; the default when the project has not chosen one (no file, or no [Disc] Medium=
+// in it). Throws Failure naming the file when it cannot be read or its Medium= names no medium.
 Medium ReadProjectMedium(const Project& project);
 // Keeps `medium` as the project's choice, written all or nothing.
 void WriteProjectMedium(const Project& project, Medium medium);

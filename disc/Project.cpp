@@ -1,5 +1,6 @@
 #include "disc/Project.h"
 
+#include "disc/SourcePaths.h"
 #include "menufile/PathText.h"
 
 #include <windows.h>
@@ -44,12 +45,14 @@ Project LoadProject(std::wstring_view folder) {
     if (std::optional<menufile::Menu> menu = menufile::ReadMakerMenu(project.MenuFile())) {
         project.menu = std::move(*menu);
     }
+    FindMovedSources(project);
     return project;
 }
 
 void SaveProject(const Project& project, Log& log) {
     // Text the file cannot hold stops the save before anything, the folder included, is made.
     menufile::CheckMenuValues(project.menu);
+    const SourcePlaces places(project);
     log.AddLine(L"Creating Project Directory...");
     if (FolderExists(project.folder)) {
         log.AddLine(L" # Directory allready exists.");
@@ -60,6 +63,7 @@ void SaveProject(const Project& project, Log& log) {
     log.AddLine(L"Creating LUM File...");
     menufile::WriteMenuFile(project.MenuFile(), project.menu);
     log.AddLine(L" # LUM file Created.");
+    places.Write(log);
 }
 
 } // namespace disc

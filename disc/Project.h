@@ -32,13 +32,15 @@ std::uint64_t FileSize(const std::wstring& path);
 // `folder` in the one spelling projects use: without a trailing backslash.
 std::wstring ProjectFolderSpelling(std::wstring_view folder);
 
-// The project in `folder`, read from its menu file; an empty menu when there is none. Throws Failure
-// naming the file when it cannot be read.
+// The project in `folder`, read from its menu file; an empty menu when there is none. A source whose full
+// path names no file is taken from its place relative to the project folder where it is there
+// (FindMovedSources). Throws Failure naming the file when it cannot be read.
 Project LoadProject(std::wstring_view folder);
 
 // Checks every value, makes the project folder when it is missing (one level) and writes the menu file
-// in one step, logging each step. Throws Failure, with the old file left whole, when a value cannot be
-// stored or the file cannot be written.
+// in one step, logging each step, then the sources' places relative to the project folder
+// (SourcePlaces, worked out before anything is written). Throws Failure, with the old file left whole,
+// when a value cannot be stored or the file cannot be written.
 void SaveProject(const Project& project, Log& log);
 
 } // namespace disc

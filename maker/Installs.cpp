@@ -20,7 +20,8 @@ void TTrellisForm::AssignFromInstalls(int firstSlot) {
         return;
     }
     menufile::Menu menu = EditorMenu();
-    const std::wstring passedOver = catalog::AssignToMenu(installs.Rows(), firstSlot, programFolder_, menu);
+    const std::wstring passedOver =
+        catalog::AssignToMenu(installs.Rows(), firstSlot, installs.CatalogHome(), menu);
     ShowMenu(menu);
     if (!passedOver.empty()) {
         ui::CurrentDialogs().ShowMessage(Handle(), passedOver, ui::ApplicationTitle(),

@@ -1,5 +1,7 @@
 #include "maker/Program.h"
 
+#include "places/Places.h"
+
 TrellisProgram::ModuleLoaded::ModuleLoaded(const std::function<void(TInstDataModule&)>& loaded,
                                            TInstDataModule& module) {
     if (loaded) {
@@ -16,5 +18,6 @@ TrellisProgram::TrellisProgram(const std::wstring& programFolder, HWND applicati
       MainForm(programFolder, programFolder, InstallerDataModule.InstallerStarter, TrellisForm.Handle(),
                instance),
       LogForm(TrellisForm.Handle(), instance),
-      InstallsForm(programFolder, InstDataModule.InstOpenDialog, TrellisForm.Handle(), instance),
+      InstallsForm(places::PlacesAtStart(programFolder).catalogHome, InstDataModule.InstOpenDialog,
+                   TrellisForm.Handle(), instance),
       ProgressForm(TrellisForm.Handle(), instance) {}

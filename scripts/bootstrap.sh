@@ -13,6 +13,7 @@ packages=(
   xorriso genisoimage libarchive-tools python3
   osslsigncode openssl unzip git
   udftools p7zip-full python3-pycdlib
+  e2fsprogs
 )
 
 missing=()

@@ -196,7 +196,9 @@ TEST(CheckCommandTest, TheProjectsMediumIsKeptBySetAndTheOptionWins) {
     EXPECT_EQ(project.Cli({L"check", L"Demo"}).exitCode, 0u) << "DVD is the default";
 
     project.Set({L"media=cd"});
-    EXPECT_EQ(clitest::ReadBytes(project.folder.Path(L"Demo\\Trellis.Disc")), "[Disc]\r\nMedium=cd\r\n");
+    // After the places of the sources, which the save keeps there too.
+    const std::string kept = clitest::ReadBytes(project.folder.Path(L"Demo\\Trellis.Disc"));
+    EXPECT_EQ(kept.substr(kept.find("[Disc]")), "[Disc]\r\nMedium=cd\r\n");
     EXPECT_EQ(clitest::ReadBytes(project.folder.Path(L"Demo\\InstAP.Lum")), menu)
         << "no key of its own there";
     EXPECT_EQ(project.Cli({L"check", L"Demo"}).exitCode, 1u);
@@ -210,7 +212,7 @@ TEST(CheckCommandTest, TheProjectsMediumIsKeptBySetAndTheOptionWins) {
 
     const CliResult refused = project.Cli({L"set", L"Demo", L"media=floppy"});
     EXPECT_EQ(refused.exitCode, 2u);
-    EXPECT_EQ(clitest::ReadBytes(project.folder.Path(L"Demo\\Trellis.Disc")), "[Disc]\r\nMedium=cd\r\n");
+    EXPECT_EQ(clitest::ReadBytes(project.folder.Path(L"Demo\\Trellis.Disc")), kept);
     EXPECT_EQ(project.Cli({L"check", L"Demo", L"--media", L"floppy"}).exitCode, 2u);
     EXPECT_EQ(project.Cli({L"build", L"Demo", L"--media", L"cd"}).exitCode, 2u)
         << "an option of check and image";

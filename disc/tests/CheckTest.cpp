@@ -276,7 +276,7 @@ TEST(MediumTest, IsKeptBesideTheMenuFileAndReadsBack) {
 TEST(MediumTest, ABrokenFileIsNamedAndNotOverwrittenByAFailedWrite) {
     treetest::TempTree tree;
     const disc::Project project{tree.Path(L"Demo"), {}};
-    for (const char* text : {"[Disc]\r\nMedium=floppy\r\n", "[Disc]\r\n", "\xFF\xFEx\0"}) {
+    for (const char* text : {"[Disc]\r\nMedium=floppy\r\n", "[Disc]\r\nMedium=\r\n", "\xFF\xFEx\0"}) {
         tree.MakeFile(L"Demo\\Trellis.Disc", text);
         try {
             disc::ReadProjectMedium(project);
@@ -286,6 +286,9 @@ TEST(MediumTest, ABrokenFileIsNamedAndNotOverwrittenByAFailedWrite) {
                 << testing::PrintToString(failure.Text());
         }
     }
+    // A file that holds other sections and no medium has not chosen one.
+    tree.MakeFile(L"Demo\\Trellis.Disc", "[Sources]\r\nSlot1=..\\App\\setup.exe\r\n[Disc]\r\n");
+    EXPECT_EQ(disc::ReadProjectMedium(project), disc::kDefaultMedium);
     tree.MakeFile(L"Demo\\Trellis.Disc", "[Disc]\r\nMedium=cd\r\n");
     // The temporary file cannot be made: the write fails before the file is touched.
     tree.MakeFolder(L"Demo\\Trellis.Disc.tmp");

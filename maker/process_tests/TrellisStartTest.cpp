@@ -1,4 +1,5 @@
 // Trellis.exe started as a user starts it: once, twice, and beside a running installer.
+#include "places/Places.h"
 #include "runtime/process_tests/ProcessHarness.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,34 @@ TEST(TrellisStartTest, ARunningInstallerIsNotTakenForTheMaker) {
     PostMessageW(menu, WM_CLOSE, 0, 0);
     EXPECT_EQ(maker.WaitForExit(), 0u);
     EXPECT_EQ(installer.WaitForExit(), 0u);
+}
+
+// Started from a program folder it cannot write (tools/locked-folder.sh, with Trellis.exe and a catalog in
+// it), the maker comes up and keeps its catalog in the user's application data, copied there at once.
+TEST(TrellisStartTest, FromAProgramFolderItCannotWriteItKeepsTheCatalogInTheUsersFolder) {
+    const fs::path program = harness::BuiltFile(LOCKED_FOLDER);
+    ASSERT_TRUE(fs::exists(program / L"Trellis.exe"));
+    const places::UserFolders user = places::TheUsersFolders();
+    const fs::path home = fs::path(user.appData) / L"Trellis";
+    const fs::path projects = fs::path(user.documents) / L"Trellis Projects";
+    const auto clear = [&] {
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+        fs::remove_all(projects, ignored);
+    };
+    clear();
+    {
+        Process trellis(program / L"Trellis.exe", program);
+        HWND editor = WaitForWindow(trellis, L"Trellis");
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(fs::exists(home / L"Installs\\Details.ini"));
+        EXPECT_TRUE(fs::exists(home / L"Installs\\Tools\\setup.exe"));
+        EXPECT_TRUE(fs::is_directory(projects));
+        EXPECT_FALSE(fs::exists(home / L"Installs.copying"));
+        PostMessageW(editor, WM_CLOSE, 0, 0);
+        EXPECT_EQ(trellis.WaitForExit(), 0u);
+    }
+    clear();
 }
 
 } // namespace

@@ -61,10 +61,11 @@ TEST_F(BuildTest, AFirstBuildLogsEveryStageAndAssemblesTheDisc) {
     expected.push_back(L" # Done.");
     EXPECT_EQ(LogLines(), expected);
 
-    EXPECT_EQ(TreeOf(L"Demo"), (std::vector<std::wstring>{
-                                   L"Inst01\\", L"Inst01\\Data\\", L"Inst01\\Data\\data.bin",
-                                   L"Inst01\\setup.exe", L"InstAP.Lum", L"InstDemo\\", L"InstDemo\\Logo.bmp",
-                                   L"Wiz\\", L"Wiz\\Exit1.bmp", L"Wiz\\Exit2.bmp", L"installer.exe"}));
+    EXPECT_EQ(TreeOf(L"Demo"),
+              (std::vector<std::wstring>{L"Inst01\\", L"Inst01\\Data\\", L"Inst01\\Data\\data.bin",
+                                         L"Inst01\\setup.exe", L"InstAP.Lum", L"InstDemo\\",
+                                         L"InstDemo\\Logo.bmp", L"Trellis.Disc", L"Wiz\\", L"Wiz\\Exit1.bmp",
+                                         L"Wiz\\Exit2.bmp", L"installer.exe"}));
     EXPECT_EQ(ReadBytes(L"Demo\\Inst01\\Data\\data.bin"), "data");
     EXPECT_EQ(ReadBytes(L"Demo\\installer.exe"), "MZ installer");
     EXPECT_EQ(ReadBytes(L"Demo\\Wiz\\Exit1.bmp"), ReadBytes(L"Wiz\\Exit1.bmp"));
@@ -335,7 +336,8 @@ TEST_F(BuildTest, AnErrorOfTheCheckStopsTheBuildBeforeAnyCopy) {
                                          L" # Error: Slot 2: the action file " +
                                              folder.PathOf(L"Missing\\Tools\\x.exe") + L" is missing.",
                                          L" # Error: Nothing was copied: the disc would be broken."}));
-    EXPECT_EQ(TreeOf(L"Demo"), (std::vector<std::wstring>{L"InstAP.Lum"}));
+    // The menu file and where its sources lie relative to the project.
+    EXPECT_EQ(TreeOf(L"Demo"), (std::vector<std::wstring>{L"InstAP.Lum", L"Trellis.Disc"}));
     EXPECT_TRUE(dialogs.messages.empty()) << "the log says why";
     EXPECT_TRUE(Program().LogForm.Button1().Enabled());
 }

@@ -31,7 +31,8 @@ TEST(DistTest, HoldsWhatAFirstBuildNeeds) {
 
 // Line ends as the programs write them: CR LF after every line, no LF or CR alone.
 TEST(DistTest, ItsTextFilesEndEveryLineInCrLf) {
-    for (const wchar_t* file : {L"Sample\\InstAP.Lum", L"Installs\\Details.ini", L"Autorun.inf"}) {
+    for (const wchar_t* file :
+         {L"Sample\\InstAP.Lum", L"Sample\\Trellis.Disc", L"Installs\\Details.ini", L"Autorun.inf"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(file)));
         const std::optional<std::string> bytes = wholefile::Read(DistFolder() + file);
         ASSERT_TRUE(bytes);

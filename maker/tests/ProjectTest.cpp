@@ -306,7 +306,9 @@ TEST_P(FailedSaveTest, GivesTheErrorBoxKeepsTheOldFileWholeAndTheSameStateAfter)
                                          L".", L"Creating LUM File..."}));
     EXPECT_TRUE(Program().LogForm.Button1().Enabled());
     EXPECT_EQ(ReadBytes(L"Demo\\InstAP.Lum"), kDemoFile);
-    EXPECT_EQ(TreeOf(L"Demo"), std::vector<std::wstring>{L"InstAP.Lum"}) << "no temporary file is left";
+    // Trellis.Disc from the first save, which kept where slot 1 lies relative to the project.
+    EXPECT_EQ(TreeOf(L"Demo"), (std::vector<std::wstring>{L"InstAP.Lum", L"Trellis.Disc"}))
+        << "no temporary file is left";
     EXPECT_EQ(Editor().ProjectName, L"Demo");
     EXPECT_EQ(Editor().TitleEdit().Text(), L"Changed");
     EXPECT_TRUE(Editor().Panel1().Enabled());
