@@ -27,6 +27,7 @@ struct Arguments {
     bool version = false;
     bool quiet = false;
     bool json = false;
+    bool udf = false;                  // image --udf
     std::optional<std::wstring> title; // new --title
     std::optional<std::wstring> label; // image --label
     std::optional<disc::Medium> media; // check and image --media

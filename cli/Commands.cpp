@@ -258,7 +258,8 @@ int Check(const Arguments& arguments, Console& console, const std::wstring& prog
 
 int Image(const Arguments& arguments, Console& console, const std::wstring& programFolder) {
     const disc::Project project = ExistingProject(arguments.project);
-    const disc::ImageOptions options{arguments.label.value_or(L""), MediumFor(arguments, project), {}};
+    disc::ImageOptions options{arguments.label.value_or(L""), MediumFor(arguments, project), {}};
+    options.udf = arguments.udf;
     const std::wstring isoPath = FullPath(arguments.image);
     ConsoleLog log(console, arguments.quiet);
     ConsoleMonitor monitor(console, !arguments.quiet && console.ErrorIsConsole());

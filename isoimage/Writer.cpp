@@ -198,9 +198,7 @@ void PlanShortNames(const Tree& tree, Layout& layout) {
 Layout Plan(const Tree& tree, bool udfAsked) {
     CheckEntries(tree);
     Layout layout;
-    layout.udf = udfAsked;
-    for (std::size_t i = 0; i < tree.Size() && !layout.udf; ++i)
-        layout.udf = !tree.At(i).folder && NeedsUdf(tree.At(i).size);
+    layout.udf = CarriesUdf(tree, udfAsked);
     PlanShortNames(tree, layout);
     PlanTree(Kind::Primary, tree, layout);
     PlanTree(Kind::Joliet, tree, layout);
@@ -543,7 +541,9 @@ std::uint64_t ImageBytes(const Tree& tree, bool udf) {
 }
 
 bool CarriesUdf(const Tree& tree, bool udf) {
-    return Plan(tree, udf).udf;
+    for (std::size_t i = 0; i < tree.Size() && !udf; ++i)
+        udf = !tree.At(i).folder && NeedsUdf(tree.At(i).size);
+    return udf;
 }
 
 std::optional<std::uint64_t> WriteImage(const Tree& tree, const VolumeInfo& volume, ContentSource& source,

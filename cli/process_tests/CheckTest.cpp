@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                   L" # Error: The logo %F%\\Art\\Gone.bmp is missing.", 1},
         CheckCase{
             "AFileOfFourGiB", [](CheckProject& p) { Sparse(p, L"Sources\\App\\big.bin", kFourGiB); },
-            L" # Error: Slot 1: the file %F%\\Sources\\App\\big.bin is 4 GiB or larger; the image holds "
-            L"only smaller files, each in one extent.",
-            1},
+            L" # Note: Slot 1: the file %F%\\Sources\\App\\big.bin is 4 GiB or larger: the image will carry "
+            L"UDF for it, beside ISO 9660 and Joliet, which hold it in several extents.",
+            0},
         CheckCase{"ANameOf65Units",
                   [](CheckProject& p) { p.folder.Write(L"Sources\\App\\" + k60 + L"5.txt", "x"); },
                   L" # Error: Slot 1: the name of the file %F%\\Sources\\App\\" + k60 +

@@ -72,6 +72,8 @@ TEST(ArgumentsTest, CheckAndImageTakeTheirMediumLabelAndFile) {
     EXPECT_EQ(image.project, L"Demo");
     EXPECT_EQ(image.image, L"out\\d.iso");
     EXPECT_EQ(image.label, L"My Disc");
+    EXPECT_FALSE(image.udf);
+    EXPECT_TRUE(ParseArguments({L"image", L"Demo", L"--udf", L"out\\d.iso"}).udf);
     EXPECT_EQ(image.media, disc::Medium::Cd);
 
     const Arguments set = ParseArguments({L"set", L"Demo", L"media=bd"});
@@ -124,6 +126,7 @@ TEST(ArgumentsTest, ALineThatAsksForNothingWeDoIsAUsageErrorOfItsCommand) {
         {{L"check", L"Demo", L"--media"}, Command::Check, L"--media"},
         {{L"build", L"Demo", L"--media", L"cd"}, Command::Build, L"--media"},
         {{L"check", L"Demo", L"--label", L"x"}, Command::Check, L"--label"},
+        {{L"check", L"Demo", L"--udf"}, Command::Check, L"--udf"},
         {{L"image", L"Demo"}, Command::Image, L"no image file"},
         {{L"image", L"Demo", L""}, Command::Image, L"no image file"},
         {{L"image", L"Demo", L"a.iso", L"b.iso"}, Command::Image, L"\"b.iso\""},

@@ -7,6 +7,8 @@
 
 #include "foldertree/tests/TempTree.h"
 
+#include "menufile/WholeFile.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -117,8 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{
             "AFileOfFourGiB",
             [](CheckFixture& f) { treetest::MakeSparseFile(f.P(L"Sources\\App\\big.bin"), kFourGiB); },
-            {L" # Error: Slot 1: the file %T%\\Sources\\App\\big.bin is 4 GiB or larger; the image holds "
-             L"only smaller files, each in one extent."}},
+            {L" # Note: Slot 1: the file %T%\\Sources\\App\\big.bin is 4 GiB or larger: the image will carry "
+             L"UDF for it, beside ISO 9660 and Joliet, which hold it in several extents."},
+            false},
+        RuleCase{
+            "AFileLargerThanTheMedium",
+            [](CheckFixture& f) { treetest::MakeSparseFile(f.P(L"Sources\\App\\big.bin"), 800'000'000); },
+            {L" # Error: Slot 1: the file %T%\\Sources\\App\\big.bin is larger than a CD (700 MB) holds.",
+             L"%SIZE%"},
+            true,
+            disc::Medium::Cd},
+        RuleCase{"ANameBeyondTheBasicPlane",
+                 [](CheckFixture& f) { f.tree.MakeFile(L"Sources\\App\\\U0001F4BF disc.txt"); },
+                 {L" # Warning: Slot 1: the name of the file %T%\\Sources\\App\\\U0001F4BF disc.txt holds "
+                  L"characters beyond U+FFFF (emoji and the like): Windows shows it, readers other than "
+                  L"Windows may not."},
+                 false},
         RuleCase{
             "AFileJustBelowFourGiB",
             [](CheckFixture& f) { treetest::MakeSparseFile(f.P(L"Sources\\App\\big.bin"), kFourGiB - 1); },
@@ -234,10 +250,19 @@ TEST(CheckTest, TheImageSizeIsEstimatedFromAbove) {
     const std::uint64_t fileSectors = 5 + 100 + 11;
     // Descriptors 19; per tree a directory for the root, Wiz, InstDemo, Inst01, Many (which needs 2 in the
     // ISO tree and 6 in the Joliet one) and a path table of each byte order.
-    const std::uint64_t leastOverhead = 16 + 3 + 2 * 4 + 1 + 5 + 2 * 2;
+    // Then 150 sectors of padding.
+    const std::uint64_t leastOverhead = 16 + 3 + 2 * 4 + 1 + 5 + 2 * 2 + 150;
     const std::uint64_t estimate = disc::EstimateImageSectors(tree);
     EXPECT_GE(estimate, fileSectors + leastOverhead);
     EXPECT_LE(estimate, fileSectors + leastOverhead + 16);
+
+    // With UDF: its structures up to sector 257, the file set and its terminator, the last anchor, a file
+    // entry for each of the 5 folders and 106 files and the root, and the folders' identifiers (Many's 100
+    // of 50-odd units take 3 sectors at 8 bits a unit, 6 at 16).
+    const std::uint64_t udf = disc::EstimateImageSectors(tree, true);
+    const std::uint64_t leastUdf = (257 - 19) + 2 + 1 + (5 + 106 + 1) + 4 + 3;
+    EXPECT_GE(udf - estimate, leastUdf);
+    EXPECT_LE(udf - estimate, leastUdf + 8);
 }
 
 TEST(MediumTest, NamesAndSectors) {
@@ -271,6 +296,32 @@ TEST(MediumTest, IsKeptBesideTheMenuFileAndReadsBack) {
     EXPECT_EQ(treetest::Snapshot(tree.Path(L"Demo")),
               (std::map<std::wstring, std::string>{{L"InstAP.Lum", "[Title]\r\nCaption=x\r\n"},
                                                    {L"Trellis.Disc", "[Disc]\r\nMedium=dvd-dl\r\n"}}));
+}
+
+TEST(MediumTest, TheUdfChoiceIsKeptBesideTheMedium) {
+    treetest::TempTree tree;
+    tree.MakeFile(L"Demo\\InstAP.Lum", "[Title]\r\nCaption=x\r\n");
+    const disc::Project project{tree.Path(L"Demo"), {}};
+    EXPECT_FALSE(disc::ReadProjectUdf(project)) << "no file: no";
+    disc::WriteProjectUdf(project, true);
+    EXPECT_TRUE(disc::ReadProjectUdf(project));
+    EXPECT_EQ(disc::ReadProjectMedium(project), disc::kDefaultMedium) << "a new file names the medium too";
+    disc::WriteProjectMedium(project, disc::Medium::Cd);
+    EXPECT_TRUE(disc::ReadProjectUdf(project)) << "the medium's write keeps it";
+    disc::WriteProjectUdf(project, false);
+    EXPECT_FALSE(disc::ReadProjectUdf(project));
+    EXPECT_EQ(disc::ReadProjectMedium(project), disc::Medium::Cd);
+    EXPECT_EQ(wholefile::Read(tree.Path(L"Demo\\Trellis.Disc")),
+              std::optional<std::string>("[Disc]\r\nMedium=cd\r\nUdf=no\r\n"));
+
+    tree.MakeFile(L"Demo\\Trellis.Disc", "[Disc]\r\nMedium=cd\r\nUdf=maybe\r\n");
+    try {
+        disc::ReadProjectUdf(project);
+        ADD_FAILURE() << "maybe was taken";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Text(), tree.Path(L"Demo\\Trellis.Disc") +
+                                      L" holds \"maybe\" for [Disc] Udf=, which takes yes or no.");
+    }
 }
 
 TEST(MediumTest, ABrokenFileIsNamedAndNotOverwrittenByAFailedWrite) {

@@ -1,6 +1,7 @@
 #include "isoimage/Limits.h"
 #include "isoimage/Writer.h"
 #include "isoimage/tests/PosixFolder.h"
+#include "isoimage/tests/Scratch.h"
 #include "menufile/Failure.h"
 
 #include <gtest/gtest.h>
@@ -18,39 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace isoimage;
 
-// A folder of its own under the temporary folder, removed with everything in it.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "isoimage-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-    }
-    ~Scratch() { fs::remove_all(root_); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    std::string Path(const std::string& relative) const { return (root_ / fs::u8path(relative)).string(); }
-
-    void Put(const std::string& relative, const std::string& bytes) const {
-        fs::create_directories(fs::path(Path(relative)).parent_path());
-        std::ofstream(Path(relative), std::ios::binary) << bytes;
-    }
-    void Folder(const std::string& relative) const { fs::create_directories(Path(relative)); }
-
-private:
-    fs::path root_;
-};
+using posixfolder::RandomBytes;
+using posixfolder::Scratch;
 
 std::string Utf8(std::u16string_view text) {
     return fs::path(std::u16string(text)).string();
-}
-
-std::string RandomBytes(std::size_t count, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(count, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
 }
 
 // What the readers report; empty when they all see the folder exactly.
