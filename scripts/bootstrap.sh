@@ -10,7 +10,7 @@ packages=(
   wine wine64
   xvfb xauth xdotool x11-utils imagemagick
   fonts-liberation fonts-dejavu-core culmus
-  xorriso genisoimage libarchive-tools python3
+  xorriso genisoimage libarchive-tools python3 udftools p7zip-full
 )
 
 missing=()
