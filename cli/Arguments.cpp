@@ -24,7 +24,9 @@ constexpr std::wstring_view kKeysHelp =
     L"                      the folder that holds it\n"
     L"  slotN.visible       true or false; a slot without a caption is never shown\n"
     L"  media               the medium the check measures the disc against: cd, dvd (the default),\n"
-    L"                      dvd-dl or bd; kept in Trellis.Disc beside the menu file\n";
+    L"                      dvd-dl or bd; kept in Trellis.Disc beside the menu file\n"
+    L"  udf                 yes or no: whether the image carries a UDF tree even when no file of\n"
+    L"                      4 GiB or more needs one; kept in Trellis.Disc\n";
 
 constexpr std::wstring_view kMediaNames = L"cd, dvd, dvd-dl or bd";
 
@@ -136,6 +138,13 @@ Assignment ParseAssignment(const std::wstring& text) {
         }
         return assignment;
     }
+    if (key == L"udf") {
+        assignment.field = Field::Udf;
+        if (assignment.value != L"yes" && assignment.value != L"no") {
+            throw UsageError(L"udf takes yes or no, not " + Quoted(assignment.value), Command::Set);
+        }
+        return assignment;
+    }
     constexpr std::array<std::pair<std::wstring_view, Field>, 4> kSlotFields{
         {{L"caption", Field::Caption},
          {L"description", Field::Description},
@@ -159,7 +168,7 @@ Assignment ParseAssignment(const std::wstring& text) {
     }
     throw UsageError(L"unknown key " + Quoted(key) +
                          L"; the keys are title, logo and slotN.caption, slotN.description, slotN.action, "
-                         L"slotN.visible with N from 1 to 8, and media",
+                         L"slotN.visible with N from 1 to 8, media and udf",
                      Command::Set);
 }
 

@@ -185,6 +185,7 @@ int Set(const Arguments& arguments, Console& console) {
     disc::Project project = ExistingProject(arguments.project);
     menufile::Menu& menu = project.menu;
     std::optional<disc::Medium> media;
+    std::optional<bool> udf;
     // Paths are kept whole: the build reads them with another folder current.
     const auto pathOf = [](const std::wstring& value) { return value.empty() ? value : FullPath(value); };
     for (const Assignment& assignment : arguments.assignments) {
@@ -211,6 +212,9 @@ int Set(const Arguments& arguments, Console& console) {
         case Assignment::Field::Media:
             media = disc::MediumNamed(assignment.value);
             break;
+        case Assignment::Field::Udf:
+            udf = assignment.value == L"yes";
+            break;
         }
     }
     ConsoleLog log(console, arguments.quiet);
@@ -218,6 +222,9 @@ int Set(const Arguments& arguments, Console& console) {
     // Beside the menu file, never in it; after it, whose values alone can be refused.
     if (media) {
         disc::WriteProjectMedium(project, *media);
+    }
+    if (udf) {
+        disc::WriteProjectUdf(project, *udf);
     }
     return kExitDone;
 }

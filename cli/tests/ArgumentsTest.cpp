@@ -76,6 +76,10 @@ TEST(ArgumentsTest, CheckAndImageTakeTheirMediumLabelAndFile) {
     EXPECT_TRUE(ParseArguments({L"image", L"Demo", L"--udf", L"out\\d.iso"}).udf);
     EXPECT_EQ(image.media, disc::Medium::Cd);
 
+    const Arguments udf = ParseArguments({L"set", L"Demo", L"udf=yes"});
+    ASSERT_EQ(udf.assignments.size(), 1u);
+    EXPECT_EQ(udf.assignments[0].field, Field::Udf);
+
     const Arguments set = ParseArguments({L"set", L"Demo", L"media=bd"});
     ASSERT_EQ(set.assignments.size(), 1u);
     EXPECT_EQ(set.assignments[0].field, Field::Media);
@@ -118,6 +122,7 @@ TEST(ArgumentsTest, ALineThatAsksForNothingWeDoIsAUsageErrorOfItsCommand) {
         {{L"set", L"Demo", L"slot1.=x"}, Command::Set, L"\"slot1.\""},
         {{L"set", L"Demo", L"slot12.caption=x"}, Command::Set, L"\"slot12.caption\""},
         {{L"set", L"Demo", L"slot1.visible=yes"}, Command::Set, L"\"yes\""},
+        {{L"set", L"Demo", L"udf=true"}, Command::Set, L"\"true\""},
         {{L"set", L"Demo", L"slot1.visible=True"}, Command::Set, L"\"True\""},
         {{L"show", L"Demo", L"--bogus"}, Command::Show, L"--bogus"},
         {{L"set", L"Demo", L"media=floppy"}, Command::Set, L"\"floppy\""},
