@@ -6,12 +6,14 @@
 #include "disc/Medium.h"
 
 #include "foldertree/tests/TempTree.h"
+#include "isoimage/Writer.h"
 
 #include "menufile/WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,47 @@ TEST(CheckTest, TheImageSizeIsEstimatedFromAbove) {
     const std::uint64_t leastUdf = (257 - 19) + 2 + 1 + (5 + 106 + 1) + 4 + 3;
     EXPECT_GE(udf - estimate, leastUdf);
     EXPECT_LE(udf - estimate, leastUdf + 8);
+}
+
+// The estimate against the writer's own layout of the same entries: never fewer sectors, and few more,
+// with and without UDF, a file of 4 GiB or more bringing UDF by itself.
+TEST(CheckTest, TheEstimateBoundsTheWritersImageWithAndWithoutUdf) {
+    struct Shape {
+        const char* name;
+        std::vector<std::pair<std::wstring, std::uint64_t>> entries; // a path ending in "\\" is a folder
+        bool udf;
+    };
+    std::vector<std::pair<std::wstring, std::uint64_t>> many{{L"Inst01\\", 0}, {L"Inst02\\", 0}};
+    for (int i = 0; i < 600; ++i) {
+        many.emplace_back(std::wstring(i % 2 ? L"Inst01" : L"Inst02") + L"\\\u05E7\u05D5\u05D1\u05E5 " +
+                              std::wstring(20, L'n') + std::to_wstring(i) + L".txt",
+                          static_cast<std::uint64_t>(i) * 1000);
+    }
+    const std::vector<std::pair<std::wstring, std::uint64_t>> big{
+        {L"Inst01\\", 0}, {L"Inst01\\big.bin", 5 * kFourGiB / 4}, {L"Inst01\\setup.exe", 100}};
+    const Shape shapes[] = {{"many", many, false}, {"many, UDF", many, true}, {"big", big, false}};
+    for (const Shape& shape : shapes) {
+        disc::DiscTree tree;
+        isoimage::Tree image(u"C:\\Disc", 0);
+        std::map<std::wstring, std::size_t> folders{{L"", isoimage::Tree::kRoot}};
+        for (const auto& [path, size] : shape.entries) {
+            const bool folder = path.ends_with(L"\\");
+            const std::wstring clean = folder ? path.substr(0, path.size() - 1) : path;
+            const std::size_t slash = clean.rfind(L'\\');
+            const std::wstring parent = slash == std::wstring::npos ? L"" : clean.substr(0, slash);
+            const std::u16string name(clean.begin() + static_cast<std::ptrdiff_t>(slash + 1), clean.end());
+            tree.entries.push_back({clean, clean, folder, size});
+            if (folder) {
+                folders[clean] = image.AddFolder(folders.at(parent), name, 0);
+            } else {
+                image.AddFile(folders.at(parent), name, size, 0, 0);
+            }
+        }
+        const std::uint64_t written = isoimage::ImageBytes(image, shape.udf) / 2048;
+        const std::uint64_t estimate = disc::EstimateImageSectors(tree, shape.udf);
+        EXPECT_GE(estimate, written) << shape.name;
+        EXPECT_LE(estimate, written + written / 50 + 32) << shape.name;
+    }
 }
 
 TEST(MediumTest, NamesAndSectors) {
