@@ -477,6 +477,12 @@ TEST(Udf, TheTreeHoldsTheJolietTreeOverTheSameBytesWithWholeTags) {
     const std::string extracted = Shell("7z x -tudf -y '-o" + out + "' '" + iso + "'", &status);
     ASSERT_EQ(status, 0) << extracted;
     EXPECT_EQ(FolderEntries(out), folder) << "7-Zip's UDF tree differs from the folder";
+    // The ISO 9660 and Joliet trees of the bridge, as the readers of those see them.
+    const std::string iso9660 =
+        Shell(std::string("python3 ") + TRELLIS_SOURCE_DIR + "/isoimage/tests/read_back.py '" + iso + "' '" +
+                  s.Path("disc") + "'",
+              &status);
+    EXPECT_EQ(status, 0) << iso9660;
 }
 
 // A file whose bytes are known at its start and end and zero between, and the image written sparsely.

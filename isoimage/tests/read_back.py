@@ -50,10 +50,15 @@ def compare_extracted(reader, extracted, folder, expected):
 
 
 def isoinfo_name(name):
-    # isoinfo shows each UTF-16 unit beyond ASCII as an underscore.
+    # isoinfo shows each UTF-16 unit beyond U+00FF as an underscore, and one up to it as its low byte
+    # (which, read as UTF-8, is a replacement character beyond ASCII).
     units = name.encode("utf-16-be")
-    return "".join(chr(units[i + 1]) if units[i] == 0 and units[i + 1] < 0x80 else "_"
-                   for i in range(0, len(units), 2))
+
+    def shown(high, low):
+        if high != 0:
+            return "_"
+        return chr(low) if low < 0x80 else "\ufffd"
+    return "".join(shown(units[i], units[i + 1]) for i in range(0, len(units), 2))
 
 
 SHORT_FOLDER = re.compile(r"^[A-Z0-9_]{1,8}$")
