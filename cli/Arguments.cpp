@@ -24,7 +24,9 @@ constexpr std::wstring_view kKeysHelp =
     L"                      the folder that holds it\n"
     L"  slotN.visible       true or false; a slot without a caption is never shown\n"
     L"  media               the medium the check measures the disc against: cd, dvd (the default),\n"
-    L"                      dvd-dl or bd; kept in Trellis.Disc beside the menu file\n";
+    L"                      dvd-dl or bd; kept in Trellis.Disc beside the menu file\n"
+    L"  udf                 yes or no: whether the image carries a UDF tree even when no file of\n"
+    L"                      4 GiB or more needs one; kept in Trellis.Disc\n";
 
 constexpr std::wstring_view kMediaNames = L"cd, dvd, dvd-dl or bd";
 
@@ -54,14 +56,18 @@ constexpr std::array kCommands{
         L"name, depth, path and file size against what a disc image holds, and the whole against the\n"
         L"medium (--media, else the project's, else dvd). Prints an error or warning line for each\n"
         L"finding; exit code 1 when there is an error.\n"},
-    CommandInfo{Command::Image, L"image",
-                L"usage: trellis-cli image <project> <file.iso> [--label TEXT] [--media cd|dvd|dvd-dl|bd] "
-                L"[--quiet]",
-                L"Saves, checks and builds the project as build does (the check against --media, else the\n"
-                L"project's medium), then writes an ISO 9660 image with a Joliet tree of the disc folder to\n"
-                L"<file.iso>, replacing it only once the image is whole. Ctrl+C stops it and leaves no\n"
-                L"partial image.\n\n"
-                L"  --label TEXT   the volume label; without it, made from the menu's title\n"},
+    CommandInfo{
+        Command::Image, L"image",
+        L"usage: trellis-cli image <project> <file.iso> [--label TEXT] [--media cd|dvd|dvd-dl|bd] "
+        L"[--udf] [--quiet]",
+        L"Saves, checks and builds the project as build does (the check against --media, else the\n"
+        L"project's medium), then writes an ISO 9660 image with a Joliet tree of the disc folder to\n"
+        L"<file.iso>, replacing it only once the image is whole. Ctrl+C stops it and leaves no\n"
+        L"partial image.\n\n"
+        L"  --label TEXT   the volume label; without it, made from the menu's title\n"
+        L"  --udf          a UDF tree beside ISO 9660 and Joliet, over the same file data; the image\n"
+        L"                 carries one anyway when the project asks ([Disc] Udf=yes in Trellis.Disc)\n"
+        L"                 or a file is 4 GiB or larger\n"},
 };
 
 constexpr std::wstring_view kGeneralUsage =
@@ -132,6 +138,13 @@ Assignment ParseAssignment(const std::wstring& text) {
         }
         return assignment;
     }
+    if (key == L"udf") {
+        assignment.field = Field::Udf;
+        if (assignment.value != L"yes" && assignment.value != L"no") {
+            throw UsageError(L"udf takes yes or no, not " + Quoted(assignment.value), Command::Set);
+        }
+        return assignment;
+    }
     constexpr std::array<std::pair<std::wstring_view, Field>, 4> kSlotFields{
         {{L"caption", Field::Caption},
          {L"description", Field::Description},
@@ -155,7 +168,7 @@ Assignment ParseAssignment(const std::wstring& text) {
     }
     throw UsageError(L"unknown key " + Quoted(key) +
                          L"; the keys are title, logo and slotN.caption, slotN.description, slotN.action, "
-                         L"slotN.visible with N from 1 to 8, and media",
+                         L"slotN.visible with N from 1 to 8, media and udf",
                      Command::Set);
 }
 
@@ -183,6 +196,8 @@ Arguments ParseArguments(const std::vector<std::wstring>& arguments) {
             result.quiet = true;
         } else if (argument == L"--json") {
             result.json = true;
+        } else if (argument == L"--udf") {
+            result.udf = true;
         } else if (argument == L"--title") {
             if (i + 1 == arguments.size()) {
                 throw UsageError(L"--title needs a text", Command::New);
@@ -224,6 +239,9 @@ Arguments ParseArguments(const std::vector<std::wstring>& arguments) {
     }
     if (result.label && command != Command::Image) {
         throw UsageError(L"--label is an option of image only", command);
+    }
+    if (result.udf && command != Command::Image) {
+        throw UsageError(L"--udf is an option of image only", command);
     }
     if (result.media && command != Command::Check && command != Command::Image) {
         throw UsageError(L"--media is an option of check and image only", command);

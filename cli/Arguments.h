@@ -15,7 +15,7 @@ enum class Command { None, New, Show, Set, Build, Check, Image };
 
 // One KEY=VALUE of `set`, its key already known to be one of the project's fields.
 struct Assignment {
-    enum class Field { Title, Logo, Caption, Description, Action, Visible, Media };
+    enum class Field { Title, Logo, Caption, Description, Action, Visible, Media, Udf };
     Field field = Field::Title;
     int slot = 0; // 1 to 8 for the slot fields
     std::wstring value;
@@ -28,6 +28,7 @@ struct Arguments {
     bool version = false;
     bool quiet = false;
     bool json = false;
+    bool udf = false;                  // image --udf
     std::optional<std::wstring> title; // new --title
     std::optional<std::wstring> label; // image --label
     std::optional<disc::Medium> media; // check and image --media

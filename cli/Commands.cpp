@@ -177,6 +177,7 @@ int Set(const Arguments& arguments, Console& console) {
     disc::Project project = WritableProject(arguments.project);
     menufile::Menu& menu = project.menu;
     std::optional<disc::Medium> media;
+    std::optional<bool> udf;
     // Paths are kept whole: the build reads them with another folder current.
     const auto pathOf = [](const std::wstring& value) {
         disc::CheckNotDriveRelative(value);
@@ -206,6 +207,9 @@ int Set(const Arguments& arguments, Console& console) {
         case Assignment::Field::Media:
             media = disc::MediumNamed(assignment.value);
             break;
+        case Assignment::Field::Udf:
+            udf = assignment.value == L"yes";
+            break;
         }
     }
     ConsoleLog log(console, arguments.quiet);
@@ -213,6 +217,9 @@ int Set(const Arguments& arguments, Console& console) {
     // Beside the menu file, never in it; after it, whose values alone can be refused.
     if (media) {
         disc::WriteProjectMedium(project, *media);
+    }
+    if (udf) {
+        disc::WriteProjectUdf(project, *udf);
     }
     return kExitDone;
 }
@@ -253,7 +260,8 @@ int Check(const Arguments& arguments, Console& console, const std::wstring& prog
 
 int Image(const Arguments& arguments, Console& console, const std::wstring& programFolder) {
     const disc::Project project = WritableProject(arguments.project);
-    const disc::ImageOptions options{arguments.label.value_or(L""), MediumFor(arguments, project), {}};
+    disc::ImageOptions options{arguments.label.value_or(L""), MediumFor(arguments, project), {}};
+    options.udf = arguments.udf;
     const std::wstring isoPath = FullPath(arguments.image);
     ConsoleLog log(console, arguments.quiet);
     ConsoleMonitor monitor(console, !arguments.quiet && console.ErrorIsConsole());

@@ -19,7 +19,9 @@ namespace {
 class Findings {
 public:
     void Add(Severity severity, int slot, const std::wstring& file, const std::wstring& rule) {
-        std::wstring line = severity == Severity::Error ? L" # Error: " : L" # Warning: ";
+        std::wstring line = severity == Severity::Error     ? L" # Error: "
+                            : severity == Severity::Warning ? L" # Warning: "
+                                                            : L" # Note: ";
         if (slot != 0) {
             line += L"Slot " + std::to_wstring(slot) + L": " + rule;
         } else {
@@ -94,7 +96,25 @@ void CheckSlots(const Project& project, Findings& findings) {
     }
 }
 
-void CheckEntries(const DiscTree& tree, Findings& findings) {
+// Names a disc cannot hold right, or that only Windows shows.
+void CheckCharacters(const DiscEntry& entry, std::wstring_view name, Findings& findings) {
+    const std::u16string units(name.begin(), name.end());
+    const isoimage::NameCheck check = isoimage::CheckJolietName(units);
+    if (check.problem == isoimage::NameProblem::LoneSurrogate) {
+        wchar_t code[8];
+        std::swprintf(code, 8, L"U+%04X", static_cast<unsigned>(check.character));
+        findings.Add(Severity::Error, entry.slot, entry.source,
+                     L"the name of " + WhatIs(entry) + L" holds a lone surrogate (" + code +
+                         L"), which is no character; no disc image can hold it.");
+    } else if (isoimage::BeyondBasicPlane(units)) {
+        findings.Add(Severity::Warning, entry.slot, entry.source,
+                     L"the name of " + WhatIs(entry) +
+                         L" holds characters beyond U+FFFF (emoji and the like): Windows shows it, readers "
+                         L"other than Windows may not.");
+    }
+}
+
+void CheckEntries(const DiscTree& tree, const MediumFacts& medium, Findings& findings) {
     std::set<std::wstring> folders; // those that hold something
     for (const DiscEntry& entry : tree.entries) {
         const std::size_t slash = entry.path.rfind(L'\\');
@@ -120,6 +140,7 @@ void CheckEntries(const DiscTree& tree, Findings& findings) {
                          L"the name of " + what + L" holds \"" + std::wstring(1, *forbidden) +
                              L"\", which no name on a disc may hold (* / : ; ? \\).");
         }
+        CheckCharacters(entry, name, findings);
         const std::size_t levels = Levels(entry.path);
         if (entry.folder && levels == static_cast<std::size_t>(isoimage::kMaxDepth)) {
             // The first folder too deep, with the root: what lies below it is too deep as well.
@@ -141,12 +162,17 @@ void CheckEntries(const DiscTree& tree, Findings& findings) {
             }
             continue;
         }
-        if (entry.size > isoimage::kMaxFileBytes) {
+        if (entry.size > medium.sectors * kSectorBytes || entry.size > isoimage::kMaxFileBytes) {
             findings.Add(Severity::Error, entry.slot, entry.source,
-                         what +
-                             L" is 4 GiB or larger; the image holds only smaller files, each in one extent.");
-        } else if (const std::wstring refusal = entry.planned ? L"" : ReadRefusal(entry.source);
-                   !refusal.empty()) {
+                         what + L" is larger than a " + medium.title + L" holds.");
+            continue;
+        }
+        if (isoimage::NeedsUdf(entry.size)) {
+            findings.Add(Severity::Note, entry.slot, entry.source,
+                         what + L" is 4 GiB or larger: the image will carry UDF for it, beside ISO 9660 and "
+                                L"Joliet, which hold it in several extents.");
+        }
+        if (const std::wstring refusal = entry.planned ? L"" : ReadRefusal(entry.source); !refusal.empty()) {
             findings.Add(Severity::Warning, entry.slot, entry.source, what + L" cannot be read: " + refusal);
         }
     }
@@ -162,8 +188,8 @@ void CheckEntries(const DiscTree& tree, Findings& findings) {
     }
 }
 
-void CheckSize(const DiscTree& tree, Medium medium, Findings& findings) {
-    const std::uint64_t sectors = EstimateImageSectors(tree);
+void CheckSize(const DiscTree& tree, Medium medium, bool udf, Findings& findings) {
+    const std::uint64_t sectors = EstimateImageSectors(tree, udf);
     const MediumFacts& facts = FactsOf(medium);
     if (sectors > facts.sectors) {
         wchar_t megabytes[32];
@@ -188,8 +214,8 @@ CheckReport CheckProject(const Project& project, const std::wstring& programFold
     CheckSlots(project, findings);
     const DiscSources sources(project, programFolder);
     const DiscTree tree = PlanDisc(project, sources);
-    CheckEntries(tree, findings);
-    CheckSize(tree, medium, findings);
+    CheckEntries(tree, FactsOf(medium), findings);
+    CheckSize(tree, medium, ReadProjectUdf(project), findings);
     return findings.Take();
 }
 

@@ -9,9 +9,10 @@
 
 namespace disc {
 
-enum class Severity { Error, Warning };
+enum class Severity { Error, Warning, Note };
 
-// One broken rule: errors make a broken disc, warnings a disc that works but should be looked at.
+// One broken rule: errors make a broken disc, warnings a disc that works but should be looked at; notes
+// say what the image does about something (a UDF tree for a file of 4 GiB or more).
 struct Finding {
     Severity severity;
     int slot = 0;      // 1 to 8, or 0 when it is no slot's
@@ -25,7 +26,8 @@ struct CheckReport {
 };
 
 // Checks what a build of `project` would put on the disc, with the program files from `programFolder`
-// (trailing backslash), against `medium`. Reads; writes nothing.
+// (trailing backslash), against `medium`, its image with a UDF tree when the project asks for one or a
+// file needs it. Reads; writes nothing.
 CheckReport CheckProject(const Project& project, const std::wstring& programFolder, Medium medium);
 
 // The report's lines, errors through Log::AddErrorLine.

@@ -4,6 +4,7 @@
 #include "foldertree/Lists.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
+#include "isoimage/Limits.h"
 #include "menufile/PathText.h"
 
 #include <windows.h>
@@ -190,19 +191,41 @@ std::uint64_t JolietRecordBytes(std::size_t units) {
     return Even(33 + 2 * units);
 }
 
-// The system area (16 sectors), the primary and Joliet descriptors, the terminator and one to spare.
-constexpr std::uint64_t kFixedSectors = 16 + 3 + 1;
+// The system area (16 sectors), the primary and Joliet descriptors, the terminator and one to spare,
+// and the padding after the files.
+constexpr std::uint64_t kFixedSectors = 16 + 3 + 1 + 150;
+// With UDF: everything up to the partition after the first anchor (sector 257), the file set
+// descriptor and its terminator, and the last anchor.
+constexpr std::uint64_t kUdfFixedSectors = 257 - (16 + 3) + 2 + 1;
+
+// A UDF file identifier: 38 bytes, the name (one byte of compression id, at most two a unit), to a
+// multiple of 4.
+std::uint64_t UdfIdentifierBytes(std::size_t units) {
+    return (38 + 1 + 2 * units + 3) / 4 * 4;
+}
+
+// The directory records a file takes in each ISO 9660 tree: one per extent.
+std::uint64_t IsoExtents(const DiscEntry& entry) {
+    if (!isoimage::NeedsUdf(entry.size)) {
+        return 1;
+    }
+    return (entry.size + isoimage::kIsoExtentBytes - 1) / isoimage::kIsoExtentBytes;
+}
 // Each tree has its path table in both byte orders, and may keep a second copy of each.
 constexpr std::uint64_t kPathTablesPerTree = 4;
 
 } // namespace
 
-std::uint64_t EstimateImageSectors(const DiscTree& tree) {
+std::uint64_t EstimateImageSectors(const DiscTree& tree, bool udf) {
     struct Directory {
         DirectoryExtent iso;
         DirectoryExtent joliet;
-        std::size_t nameUnits = 1; // the root's identifier is one byte
+        std::size_t nameUnits = 1;       // the root's identifier is one byte
+        std::uint64_t udfBytes = 38 + 2; // the parent's file identifier
     };
+    for (const DiscEntry& entry : tree.entries) {
+        udf = udf || (!entry.folder && isoimage::NeedsUdf(entry.size));
+    }
     std::map<std::wstring, Directory> directories; // by folded path; the root is ""
     const auto self = [](Directory& directory) {
         // "." and "..", 34 bytes each in both trees.
@@ -218,8 +241,14 @@ std::uint64_t EstimateImageSectors(const DiscTree& tree) {
         const std::wstring parent = slash == std::wstring::npos ? L"" : Folded(entry.path.substr(0, slash));
         const std::size_t nameUnits = entry.path.size() - (slash == std::wstring::npos ? 0 : slash + 1);
         Directory& holder = directories[parent];
-        holder.iso.Add(kIsoRecordBytes);
-        holder.joliet.Add(JolietRecordBytes(nameUnits));
+        for (std::uint64_t extent = entry.folder ? 1 : IsoExtents(entry); extent > 0; --extent) {
+            holder.iso.Add(kIsoRecordBytes);
+            holder.joliet.Add(JolietRecordBytes(nameUnits));
+        }
+        holder.udfBytes += UdfIdentifierBytes(nameUnits);
+        if (udf) {
+            ++sectors; // the entry's file entry
+        }
         if (entry.folder) {
             Directory& own = directories[Folded(entry.path)];
             own.nameUnits = nameUnits;
@@ -230,8 +259,14 @@ std::uint64_t EstimateImageSectors(const DiscTree& tree) {
     }
     std::uint64_t isoTable = 0;
     std::uint64_t jolietTable = 0;
+    if (udf) {
+        sectors += kUdfFixedSectors + 1; // and the root's file entry
+    }
     for (const auto& [path, directory] : directories) {
         sectors += directory.iso.Sectors() + directory.joliet.Sectors();
+        if (udf) {
+            sectors += SectorsFor(directory.udfBytes);
+        }
         isoTable += 8 + 8 + 1;
         jolietTable += Even(8 + 2 * directory.nameUnits);
     }

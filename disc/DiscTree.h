@@ -40,7 +40,9 @@ std::wstring Folded(std::wstring_view text);
 DiscTree PlanDisc(const Project& project, const DiscSources& sources);
 
 // Sectors of 2048 bytes an ISO 9660 image with a Joliet tree of `tree` takes, never fewer: the files
-// rounded up to sectors, both trees' directories and path tables, and the descriptors.
-std::uint64_t EstimateImageSectors(const DiscTree& tree);
+// rounded up to sectors, both trees' directories and path tables, the descriptors and the padding; with
+// the UDF tree (when `udf` asks, or a file of 4 GiB or more needs it) its volume structures, file
+// entries and file identifiers too.
+std::uint64_t EstimateImageSectors(const DiscTree& tree, bool udf = false);
 
 } // namespace disc

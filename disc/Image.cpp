@@ -132,34 +132,43 @@ private:
                                                      FIND_FIRST_EX_LARGE_FETCH));
         if (!find.Valid())
             throw Unreadable(L"The folder", isoimage::Wide(tree_.PathOf(entry)), GetLastError());
-        std::vector<WIN32_FIND_DATAW> entries;
+        // Only what the tree keeps, not the whole find data: a folder of many files stays small.
+        struct Found {
+            std::wstring name;
+            DWORD attributes;
+            DWORD reparseTag;
+            std::uint64_t size;
+            FILETIME modified;
+        };
+        std::vector<Found> entries;
         do {
             const std::wstring_view name = found.cFileName;
             if (name != L"." && name != L"..")
-                entries.push_back(found);
+                entries.push_back({std::wstring(name), found.dwFileAttributes, found.dwReserved0,
+                                   (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow,
+                                   found.ftLastWriteTime});
         } while (FindNextFileW(find.Get(), &found));
         if (GetLastError() != ERROR_NO_MORE_FILES)
             throw Unreadable(L"The folder", isoimage::Wide(tree_.PathOf(entry)), GetLastError());
-        std::sort(entries.begin(), entries.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
-            return std::wstring_view(a.cFileName) < std::wstring_view(b.cFileName);
-        });
+        std::sort(entries.begin(), entries.end(),
+                  [](const Found& a, const Found& b) { return a.name < b.name; });
 
-        for (const WIN32_FIND_DATAW& e : entries) {
-            const std::wstring name = e.cFileName;
+        for (Found& e : entries) {
+            const std::wstring name = std::move(e.name);
             const std::wstring path = foldertree::JoinName(folder, name);
             if (LeftOut(entry, name, path))
                 continue;
-            const isoimage::Timestamp modified = FromFileTime(e.ftLastWriteTime);
-            if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                const std::size_t sub = tree_.AddFolder(entry, Utf16(name), modified);
+            const isoimage::Timestamp modified = FromFileTime(e.modified);
+            const bool hidden = (e.attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+            if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                const std::size_t sub = tree_.AddFolder(entry, Utf16(name), modified, hidden);
                 // A link could lead out of the disc or back into it.
-                if (foldertree::IsLink(e.dwFileAttributes, e.dwReserved0))
+                if (foldertree::IsLink(e.attributes, e.reparseTag))
                     throw Failure(L"The folder \"" + isoimage::Wide(tree_.PathOf(sub)) +
                                   L"\" is a link, which a disc image cannot hold.");
                 Walk(path, sub);
             } else {
-                const std::uint64_t size = (std::uint64_t{e.nFileSizeHigh} << 32) | e.nFileSizeLow;
-                tree_.AddFile(entry, Utf16(name), size, modified, tree_.Size()); // its own index
+                tree_.AddFile(entry, Utf16(name), e.size, modified, tree_.Size(), hidden); // its own index
                 ++files_;
             }
         }
@@ -249,7 +258,7 @@ ImageResult MakeImage(const Project& project, const std::wstring& isoPath, const
     FolderSource source(project.folder, isoPath);
     const isoimage::VolumeInfo volume{
         isoimage::LabelsFor(Utf16(options.label.empty() ? project.menu.title : options.label)),
-        options.created.value_or(Now())};
+        options.created.value_or(Now()), options.udf || ReadProjectUdf(project)};
     TemporaryImage output(isoPath);
     std::optional<MonitorWatch> watch;
     if (monitor != nullptr)
@@ -259,13 +268,17 @@ ImageResult MakeImage(const Project& project, const std::wstring& isoPath, const
     if (!bytes)
         throw Stopped(L"Making the disc image was stopped.");
     output.Commit();
-    return {isoPath, *bytes, *bytes <= FactsOf(options.medium).sectors * kSectorBytes};
+    return {isoPath, *bytes, *bytes <= FactsOf(options.medium).sectors * kSectorBytes,
+            isoimage::CarriesUdf(source.Tree(), volume.udf)};
 }
 
 void LogImage(const ImageResult& result, const ImageOptions& options, Log& log) {
     const wchar_t* medium = FactsOf(options.medium).title;
     log.AddLine(L".");
     log.AddLine(L"Writing the disc image...");
+    if (result.udf) {
+        log.AddLine(L" # The image carries UDF beside ISO 9660 and Joliet.");
+    }
     if (result.fits) {
         log.AddLine(L" # Done: " + result.path + L", " + Megabytes(result.bytes) + L", fits a " + medium +
                     L".");

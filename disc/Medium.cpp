@@ -3,6 +3,7 @@
 #include "menufile/ProfileFile.h"
 
 #include <array>
+#include <vector>
 
 namespace disc {
 namespace {
@@ -62,6 +63,37 @@ Medium ReadProjectMedium(const Project& project) {
 void WriteProjectMedium(const Project& project, Medium medium) {
     profile::WriteProfileStrings(MediumFile(project),
                                  {{{std::wstring(kSection), std::wstring(kKey), FactsOf(medium).name}}});
+}
+
+namespace {
+
+constexpr std::wstring_view kUdfKey = L"Udf";
+
+} // namespace
+
+bool ReadProjectUdf(const Project& project) {
+    const std::wstring file = MediumFile(project);
+    const profile::ProfileFile profile = profile::ProfileFile::Load(file);
+    if (!profile.Exists()) {
+        return false;
+    }
+    const std::wstring value = profile.ReadString(kSection, kUdfKey, L"no");
+    if (value == L"yes" || value == L"no") {
+        return value == L"yes";
+    }
+    throw Failure(file + L" holds \"" + value + L"\" for [Disc] Udf=, which takes yes or no.");
+}
+
+void WriteProjectUdf(const Project& project, bool udf) {
+    const std::wstring file = MediumFile(project);
+    std::vector<profile::ProfileEntry> entries{
+        {std::wstring(kSection), std::wstring(kUdfKey), udf ? L"yes" : L"no"}};
+    // A file that holds no medium yet gets the default, which reading it would otherwise refuse.
+    if (profile::ProfileFile::Load(file).ReadString(kSection, kKey, L"").empty()) {
+        entries.insert(entries.begin(),
+                       {std::wstring(kSection), std::wstring(kKey), FactsOf(kDefaultMedium).name});
+    }
+    profile::WriteProfileStrings(file, entries);
 }
 
 } // namespace disc

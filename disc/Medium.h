@@ -35,4 +35,10 @@ Medium ReadProjectMedium(const Project& project);
 // Keeps `medium` as the project's choice, written all or nothing.
 void WriteProjectMedium(const Project& project, Medium medium);
 
+// Whether the project asks for a UDF tree in its disc image even when no file needs one ([Disc] Udf=yes
+// in the same file); no when it has not chosen. Throws Failure naming the file when the value is neither.
+bool ReadProjectUdf(const Project& project);
+// Keeps the choice beside the medium, written all or nothing; the file's other keys stay.
+void WriteProjectUdf(const Project& project, bool udf);
+
 } // namespace disc

@@ -22,8 +22,9 @@ std::size_t Tree::Add(std::size_t parent, Entry entry) {
     return index;
 }
 
-std::size_t Tree::AddFolder(std::size_t parent, std::u16string name, Timestamp modified) {
+std::size_t Tree::AddFolder(std::size_t parent, std::u16string name, Timestamp modified, bool hidden) {
     Entry entry;
+    entry.hidden = hidden;
     entry.name = std::move(name);
     entry.folder = true;
     entry.modified = modified;
@@ -31,8 +32,9 @@ std::size_t Tree::AddFolder(std::size_t parent, std::u16string name, Timestamp m
 }
 
 std::size_t Tree::AddFile(std::size_t parent, std::u16string name, std::uint64_t size, Timestamp modified,
-                          std::uint64_t content) {
+                          std::uint64_t content, bool hidden) {
     Entry entry;
+    entry.hidden = hidden;
     entry.name = std::move(name);
     entry.size = size;
     entry.modified = modified;

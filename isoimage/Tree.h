@@ -17,6 +17,7 @@ struct Entry {
     std::uint64_t size = 0;
     Timestamp modified = 0;
     std::uint64_t content = 0; // handed to the ContentSource to open the file's bytes
+    bool hidden = false;       // shown only to those who ask for hidden files, in every tree
     std::size_t parent = 0;
     std::vector<std::size_t> children;
 };
@@ -28,9 +29,9 @@ public:
     // `rootPath` names the source folder in failures ("<rootPath>\<name>\...").
     Tree(std::u16string rootPath, Timestamp rootModified);
 
-    std::size_t AddFolder(std::size_t parent, std::u16string name, Timestamp modified);
+    std::size_t AddFolder(std::size_t parent, std::u16string name, Timestamp modified, bool hidden = false);
     std::size_t AddFile(std::size_t parent, std::u16string name, std::uint64_t size, Timestamp modified,
-                        std::uint64_t content);
+                        std::uint64_t content, bool hidden = false);
 
     const Entry& At(std::size_t index) const { return entries_[index]; }
     std::size_t Size() const { return entries_.size(); }

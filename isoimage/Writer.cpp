@@ -1,6 +1,9 @@
 #include "isoimage/Writer.h"
 
+#include "isoimage/Bytes.h"
 #include "isoimage/Limits.h"
+#include "isoimage/Sink.h"
+#include "isoimage/Udf.h"
 #include "menufile/Failure.h"
 
 #include <algorithm>
@@ -12,16 +15,16 @@
 namespace isoimage {
 namespace {
 
+using namespace isoimage::bytes;
+
 constexpr std::uint32_t kFirstDescriptor = 16; // after the system area
 constexpr std::size_t kRecordBase = 33;        // a directory record without its identifier
-constexpr std::size_t kChunkBytes = 1 << 20;
+// Zeros after the last file, as mastering tools leave them for drives that read ahead.
+constexpr std::uint32_t kPaddingSectors = 150;
 
 std::uint32_t SectorsFor(std::uint64_t bytes) {
     return static_cast<std::uint32_t>((bytes + kSectorBytes - 1) / kSectorBytes);
 }
-
-// Raised inside the writer when the watch asks to stop; WriteImage turns it into its result.
-struct StopSignal {};
 
 // Which of the two trees: their names, their order and their directories differ; their files do not.
 enum class Kind { Primary, Joliet };
@@ -41,8 +44,18 @@ struct Layout {
     std::vector<std::uint32_t> fileLba; // of each file entry
     TreeLayout primary;
     TreeLayout joliet;
+    bool udf = false;
+    udf::Layout udfLayout;
+    std::uint32_t dataEnd = 0; // the sector after the file data, where the padding starts
     std::uint32_t volumeSectors = 0;
 };
+
+// The extents of a file in the ISO 9660 trees: one up to 4 GiB - 1 bytes, else whole sectors but the last.
+std::uint32_t IsoExtents(const Entry& entry) {
+    if (entry.folder || !NeedsUdf(entry.size))
+        return 1;
+    return static_cast<std::uint32_t>((entry.size + kIsoExtentBytes - 1) / kIsoExtentBytes);
+}
 
 [[noreturn]] void Refuse(const Tree& tree, std::size_t index, const std::wstring& before,
                          const std::wstring& after) {
@@ -50,9 +63,10 @@ struct Layout {
 }
 
 std::wstring CharacterText(char16_t c) {
-    if (c < 0x20) {
+    if (c < 0x20 || (c >= 0xD800 && c < 0xE000)) {
         static const wchar_t digits[] = L"0123456789ABCDEF";
-        return std::wstring(L"U+00") + digits[c >> 4] + digits[c & 15];
+        return std::wstring(L"U+") + digits[c >> 12] + digits[(c >> 8) & 15] + digits[(c >> 4) & 15] +
+               digits[c & 15];
     }
     return std::wstring(L"\"") + static_cast<wchar_t>(c) + L"\"";
 }
@@ -75,6 +89,10 @@ void CheckEntries(const Tree& tree) {
             Refuse(tree, i, L"The name of ",
                    L" holds " + CharacterText(check.character) +
                        L", which a disc image cannot hold in a name.");
+        case NameProblem::LoneSurrogate:
+            Refuse(tree, i, L"The name of ",
+                   L" holds a lone surrogate (" + CharacterText(check.character) +
+                       L"), which is no character and which a disc image cannot hold.");
         case NameProblem::Empty:
         case NameProblem::DotName:
             Refuse(tree, i, L"", L" has a name that a disc image cannot hold.");
@@ -91,7 +109,9 @@ void CheckEntries(const Tree& tree) {
                    L" is longer than the " + std::to_wstring(kMaxPathUnits) +
                        L" characters a disc image holds.");
         if (!entry.folder && entry.size > kMaxFileBytes)
-            Refuse(tree, i, L"The file ", L" is 4 GiB or larger, more than a disc image holds in one file.");
+            Refuse(tree, i, L"The file ",
+                   L" is larger than the " + std::to_wstring(kMaxFileBytes >> 30) +
+                       L" GiB a disc image holds in one file.");
     }
 }
 
@@ -144,9 +164,11 @@ void PlanTree(Kind kind, const Tree& tree, Layout& layout) {
         for (std::size_t child : children) {
             const std::size_t id = IdBytes(kind, tree, layout, child);
             const std::size_t record = RecordBytes(id);
-            if (bytes % kSectorBytes + record > kSectorBytes)
-                bytes += kSectorBytes - bytes % kSectorBytes;
-            bytes += record;
+            for (std::uint32_t extent = IsoExtents(tree.At(child)); extent > 0; --extent) {
+                if (bytes % kSectorBytes + record > kSectorBytes)
+                    bytes += kSectorBytes - bytes % kSectorBytes;
+                bytes += record;
+            }
             if (tree.At(child).folder) {
                 t.folders.push_back(child);
                 t.pathTableBytes += PathRecordBytes(id);
@@ -173,9 +195,10 @@ void PlanShortNames(const Tree& tree, Layout& layout) {
     }
 }
 
-Layout Plan(const Tree& tree) {
+Layout Plan(const Tree& tree, bool udfAsked) {
     CheckEntries(tree);
     Layout layout;
+    layout.udf = CarriesUdf(tree, udfAsked);
     PlanShortNames(tree, layout);
     PlanTree(Kind::Primary, tree, layout);
     PlanTree(Kind::Joliet, tree, layout);
@@ -183,7 +206,9 @@ Layout Plan(const Tree& tree) {
         throw Failure(L"\"" + Wide(tree.PathOf(Tree::kRoot)) + L"\" holds more folders than the " +
                       std::to_wstring(0xFFFF) + L" a disc image can hold.");
 
-    std::uint64_t next = kFirstDescriptor + 3; // primary, Joliet, terminator
+    // Primary, Joliet, terminator; with UDF its volume structures up to the first anchor, and the
+    // partition from there on holds all the rest.
+    std::uint64_t next = layout.udf ? udf::kPartitionStart : kFirstDescriptor + 3;
     for (TreeLayout* t : {&layout.primary, &layout.joliet}) {
         t->pathTableLba = static_cast<std::uint32_t>(next);
         next += 2 * std::uint64_t{SectorsFor(t->pathTableBytes)};
@@ -194,6 +219,8 @@ Layout Plan(const Tree& tree) {
             next += sectors;
         }
     }
+    if (layout.udf)
+        next = udf::Plan(tree, {layout.joliet.folders, layout.joliet.children}, next, layout.udfLayout);
     // A file of no bytes has no sectors; it points at the start of the file data, which is always there.
     const std::uint64_t dataStart = next;
     layout.fileLba.assign(tree.Size(), 0);
@@ -202,84 +229,21 @@ Layout Plan(const Tree& tree) {
         if (entry.folder)
             continue;
         layout.fileLba[i] = static_cast<std::uint32_t>(entry.size == 0 ? dataStart : next);
-        next += SectorsFor(entry.size);
-        if (next > 0xFFFFFFFFull)
-            throw Failure(L"The files of \"" + Wide(tree.PathOf(Tree::kRoot)) +
-                          L"\" are more than a disc image can hold.");
+        next += (entry.size + kSectorBytes - 1) / kSectorBytes;
     }
-    layout.volumeSectors = static_cast<std::uint32_t>(std::max(next, dataStart + 1));
+    const std::uint64_t dataEnd = std::max(next, dataStart + 1);
+    const std::uint64_t volume = dataEnd + kPaddingSectors + (layout.udf ? 1 : 0); // the last anchor
+    if (volume > 0xFFFFFFFFull)
+        throw Failure(L"The files of \"" + Wide(tree.PathOf(Tree::kRoot)) +
+                      L"\" are more than a disc image can hold.");
+    layout.dataEnd = static_cast<std::uint32_t>(dataEnd);
+    layout.volumeSectors = static_cast<std::uint32_t>(volume);
     return layout;
-}
-
-// Little-endian, big-endian and both (ECMA-119 7.2 and 7.3).
-void Le16(std::byte* at, std::uint16_t v) {
-    at[0] = std::byte(v & 0xFF);
-    at[1] = std::byte(v >> 8);
-}
-void Be16(std::byte* at, std::uint16_t v) {
-    at[0] = std::byte(v >> 8);
-    at[1] = std::byte(v & 0xFF);
-}
-void Le32(std::byte* at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        at[i] = std::byte((v >> (8 * i)) & 0xFF);
-}
-void Be32(std::byte* at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        at[i] = std::byte((v >> (8 * (3 - i))) & 0xFF);
-}
-void Both16(std::byte* at, std::uint16_t v) {
-    Le16(at, v);
-    Be16(at + 2, v);
-}
-void Both32(std::byte* at, std::uint32_t v) {
-    Le32(at, v);
-    Be32(at + 4, v);
-}
-
-struct Civil {
-    std::int64_t year;
-    int month, day, hour, minute, second;
-};
-
-Civil CivilOf(Timestamp t) {
-    std::int64_t days = t / 86400;
-    std::int64_t seconds = t % 86400;
-    if (seconds < 0) {
-        seconds += 86400;
-        --days;
-    }
-    // Days to a Gregorian date, counted in 400-year eras from 0000-03-01.
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t doe = days - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    return {year,
-            month,
-            day,
-            static_cast<int>(seconds / 3600),
-            static_cast<int>(seconds / 60 % 60),
-            static_cast<int>(seconds % 60)};
-}
-
-// The date, or the first or last moment of the years a field can hold.
-Civil CivilWithin(Timestamp t, std::int64_t firstYear, std::int64_t lastYear) {
-    const Civil c = CivilOf(t);
-    if (c.year < firstYear)
-        return {firstYear, 1, 1, 0, 0, 0};
-    if (c.year > lastYear)
-        return {lastYear, 12, 31, 23, 59, 59};
-    return c;
 }
 
 // A directory record's date (ECMA-119 9.1.5): 1900 to 2155, in UTC.
 void RecordDate(std::byte* at, Timestamp t) {
-    const Civil c = CivilWithin(t, 1900, 2155);
+    const Civil c = CivilWithin(t, kFirstRecordYear, kLastRecordYear);
     const int fields[6] = {static_cast<int>(c.year - 1900), c.month, c.day, c.hour, c.minute, c.second};
     for (int i = 0; i < 6; ++i)
         at[i] = std::byte(fields[i]);
@@ -323,78 +287,21 @@ void TextField(Kind kind, std::byte* at, std::size_t bytes, std::u16string_view 
     }
 }
 
-void DirectoryRecord(std::byte* at, std::uint32_t lba, std::uint32_t bytes, Timestamp modified, bool folder,
-                     const std::byte* id, std::size_t idBytes) {
+// File flags (ECMA-119 9.1.6).
+constexpr unsigned kHiddenFlag = 1, kFolderFlag = 2, kMoreExtentsFlag = 0x80;
+
+void DirectoryRecord(std::byte* at, std::uint32_t lba, std::uint32_t bytes, Timestamp modified,
+                     unsigned flags, const std::byte* id, std::size_t idBytes) {
     const std::size_t length = RecordBytes(idBytes);
     at[0] = std::byte(length);
     Both32(at + 2, lba);
     Both32(at + 10, bytes);
     RecordDate(at + 18, modified);
-    at[25] = std::byte(folder ? 2 : 0);
+    at[25] = std::byte(flags);
     Both16(at + 28, 1); // volume sequence number
     at[32] = std::byte(idBytes);
     std::memcpy(at + 33, id, idBytes);
 }
-
-// The bytes of the image in order, gathered into chunks; progress and the stop request at each chunk.
-class Sink {
-public:
-    Sink(ImageOutput& output, Watch* watch, std::uint64_t total)
-        : output_(output), watch_(watch), total_(total),
-          buffer_(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, total))) {}
-
-    void Put(const std::byte* bytes, std::size_t count) {
-        while (count > 0) {
-            const std::size_t n = std::min(count, buffer_.size() - used_);
-            std::memcpy(buffer_.data() + used_, bytes, n);
-            used_ += n;
-            bytes += n;
-            count -= n;
-            if (used_ == buffer_.size())
-                Flush();
-        }
-    }
-
-    void Zeros(std::uint64_t count) {
-        static const std::array<std::byte, kSectorBytes> zeros{};
-        for (; count > 0; count -= std::min<std::uint64_t>(count, zeros.size()))
-            Put(zeros.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, zeros.size())));
-    }
-
-    // Up to `most` bytes of `content` straight into the chunk; 0 at its end.
-    std::size_t ReadFrom(Content& content, std::uint64_t most) {
-        const std::size_t room =
-            static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - used_, most));
-        const std::size_t n = content.Read(buffer_.data() + used_, room);
-        used_ += std::min(n, room);
-        if (used_ == buffer_.size())
-            Flush();
-        return std::min(n, room);
-    }
-
-    std::uint64_t Position() const { return written_ + used_; }
-
-    void Flush() {
-        if (used_ == 0)
-            return;
-        output_.Write(buffer_.data(), used_);
-        written_ += used_;
-        used_ = 0;
-        if (watch_ != nullptr) {
-            watch_->Progress(written_, total_);
-            if (watch_->StopRequested())
-                throw StopSignal{};
-        }
-    }
-
-private:
-    ImageOutput& output_;
-    Watch* watch_;
-    std::uint64_t total_;
-    std::vector<std::byte> buffer_;
-    std::size_t used_ = 0;
-    std::uint64_t written_ = 0;
-};
 
 class ImageWriter {
 public:
@@ -402,10 +309,16 @@ public:
         : tree_(tree), layout_(layout), volume_(volume), sink_(sink) {}
 
     void Write(ContentSource& source) {
+        const udf::FolderOrder order{layout_.joliet.folders, layout_.joliet.children};
+        const udf::Writer udf(tree_, order, layout_.udfLayout, volume_, layout_.fileLba, layout_.dataEnd);
         sink_.Zeros(std::uint64_t{kFirstDescriptor} * kSectorBytes);
         Descriptor(Kind::Primary);
         Descriptor(Kind::Joliet);
         Terminator();
+        if (layout_.udf) {
+            udf.Recognition(sink_);
+            udf.VolumeArea(sink_);
+        }
         for (Kind kind : {Kind::Primary, Kind::Joliet}) {
             PathTable(kind, false);
             PathTable(kind, true);
@@ -414,11 +327,15 @@ public:
             for (std::size_t f = 0; f < TreeOf(kind).folders.size(); ++f)
                 Directory(kind, f);
         }
+        if (layout_.udf)
+            udf.Files(sink_);
         for (std::size_t i = 0; i < tree_.Size(); ++i) {
             if (!tree_.At(i).folder && tree_.At(i).size > 0)
                 FileData(source, i);
         }
-        sink_.Zeros(std::uint64_t{layout_.volumeSectors} * kSectorBytes - sink_.Position());
+        sink_.ZerosTo(layout_.volumeSectors - (layout_.udf ? 1 : 0));
+        if (layout_.udf)
+            udf.LastAnchor(sink_);
         sink_.Flush();
     }
 
@@ -474,12 +391,14 @@ private:
         std::uint32_t bytes = 0;
         FolderExtent(kind, Tree::kRoot, lba, bytes);
         const std::byte root{0};
-        DirectoryRecord(&d[156], lba, bytes, tree_.At(Tree::kRoot).modified, true, &root, 1);
+        DirectoryRecord(&d[156], lba, bytes, tree_.At(Tree::kRoot).modified, kFolderFlag, &root, 1);
         TextField(kind, &d[190], 128, u"");        // volume set
         TextField(kind, &d[318], 128, u"");        // publisher
         TextField(kind, &d[446], 128, u"");        // data preparer
         TextField(kind, &d[574], 128, u"TRELLIS"); // application
-        TextField(kind, &d[702], 37 * 3, u"");     // copyright, abstract, bibliographic files
+        TextField(kind, &d[702], 37, u"");         // copyright file
+        TextField(kind, &d[739], 37, u"");         // abstract file
+        TextField(kind, &d[776], 37, u"");         // bibliographic file
         VolumeDate(&d[813], volume_.created);
         VolumeDate(&d[830], volume_.created);
         NoDate(&d[847]);
@@ -520,37 +439,58 @@ private:
         sink_.Put(table.data(), table.size());
     }
 
+    // Record by record, a sector at a time: a folder of many files needs no more memory than a small one.
     void Directory(Kind kind, std::size_t position) {
         const TreeLayout& t = TreeOf(kind);
         const std::size_t folder = t.folders[position];
-        std::vector<std::byte> extent(std::size_t{t.directorySectors[position]} * kSectorBytes);
+        const std::uint64_t end =
+            sink_.Position() + std::uint64_t{t.directorySectors[position]} * kSectorBytes;
+        std::array<std::byte, kSectorBytes> sector{};
         std::size_t at = 0;
+        const auto record = [&](std::uint32_t lba, std::uint32_t bytes, Timestamp modified, unsigned flags,
+                                const std::byte* id, std::size_t idBytes) {
+            const std::size_t length = RecordBytes(idBytes);
+            if (at + length > kSectorBytes) {
+                sink_.Put(sector.data(), sector.size());
+                sector.fill(std::byte{});
+                at = 0;
+            }
+            DirectoryRecord(&sector[at], lba, bytes, modified, flags, id, idBytes);
+            at += length;
+        };
         std::uint32_t lba = 0;
         std::uint32_t bytes = 0;
         const std::byte self{0};
         const std::byte parent{1};
         FolderExtent(kind, folder, lba, bytes);
-        DirectoryRecord(&extent[at], lba, bytes, tree_.At(folder).modified, true, &self, 1);
-        at += RecordBytes(1);
+        record(lba, bytes, tree_.At(folder).modified, kFolderFlag, &self, 1);
         const std::size_t up = tree_.At(folder).parent; // the root's parent is the root
         FolderExtent(kind, up, lba, bytes);
-        DirectoryRecord(&extent[at], lba, bytes, tree_.At(up).modified, true, &parent, 1);
-        at += RecordBytes(1);
+        record(lba, bytes, tree_.At(up).modified, kFolderFlag, &parent, 1);
         for (std::size_t child : t.children[position]) {
             const Entry& entry = tree_.At(child);
             std::array<std::byte, 2 * kMaxJolietNameUnits> id{};
             const std::size_t idBytes = Identifier(kind, child, id.data());
-            const std::size_t record = RecordBytes(idBytes);
-            if (at % kSectorBytes + record > kSectorBytes)
-                at += kSectorBytes - at % kSectorBytes;
-            if (entry.folder)
+            const unsigned flags = entry.hidden ? kHiddenFlag : 0;
+            if (entry.folder) {
                 FolderExtent(kind, child, lba, bytes);
-            else
-                lba = layout_.fileLba[child], bytes = static_cast<std::uint32_t>(entry.size);
-            DirectoryRecord(&extent[at], lba, bytes, entry.modified, entry.folder, id.data(), idBytes);
-            at += record;
+                record(lba, bytes, entry.modified, flags | kFolderFlag, id.data(), idBytes);
+                continue;
+            }
+            // A file of 4 GiB or more as several extents, one after the other.
+            lba = layout_.fileLba[child];
+            for (std::uint64_t left = entry.size;;) {
+                const std::uint64_t piece = NeedsUdf(entry.size) ? std::min(left, kIsoExtentBytes) : left;
+                left -= piece;
+                record(lba, static_cast<std::uint32_t>(piece), entry.modified,
+                       flags | (left > 0 ? kMoreExtentsFlag : 0), id.data(), idBytes);
+                if (left == 0)
+                    break;
+                lba += static_cast<std::uint32_t>(piece / kSectorBytes);
+            }
         }
-        sink_.Put(extent.data(), extent.size());
+        sink_.Put(sector.data(), sector.size());
+        sink_.ZerosTo(end / kSectorBytes);
     }
 
     void FileData(ContentSource& source, std::size_t index) {
@@ -596,13 +536,19 @@ std::wstring Wide(std::u16string_view text) {
     return wide;
 }
 
-std::uint64_t ImageBytes(const Tree& tree) {
-    return std::uint64_t{Plan(tree).volumeSectors} * kSectorBytes;
+std::uint64_t ImageBytes(const Tree& tree, bool udf) {
+    return std::uint64_t{Plan(tree, udf).volumeSectors} * kSectorBytes;
+}
+
+bool CarriesUdf(const Tree& tree, bool udf) {
+    for (std::size_t i = 0; i < tree.Size() && !udf; ++i)
+        udf = !tree.At(i).folder && NeedsUdf(tree.At(i).size);
+    return udf;
 }
 
 std::optional<std::uint64_t> WriteImage(const Tree& tree, const VolumeInfo& volume, ContentSource& source,
                                         ImageOutput& output, Watch* watch) {
-    const Layout layout = Plan(tree);
+    const Layout layout = Plan(tree, volume.udf);
     const std::uint64_t total = std::uint64_t{layout.volumeSectors} * kSectorBytes;
     Sink sink(output, watch, total);
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // Writes an ISO 9660 image with a Joliet tree of a Tree: the system area, the volume descriptors, the
-// path tables and directories of both trees, then each file's bytes once (both trees point at them).
+// path tables and directories of both trees, then each file's bytes once (both trees point at them),
+// then 150 sectors of zeros. With UDF (see Udf.h) its structures go in too, over the same file bytes.
 // The bytes go from the ContentSource to the ImageOutput in bounded chunks, in the image's order.
 #include "isoimage/Names.h"
 #include "isoimage/Tree.h"
@@ -49,11 +50,16 @@ public:
 struct VolumeInfo {
     VolumeLabels labels;
     Timestamp created = 0; // the volume's dates: given, so that the same tree gives the same image
+    // A UDF tree beside the ISO 9660 ones; written in any case when a file needs it (4 GiB or more).
+    bool udf = false;
 };
 
-// How large the image of `tree` is, in bytes. Throws Failure naming the first entry the image cannot
-// hold (see Limits.h).
-std::uint64_t ImageBytes(const Tree& tree);
+// How large the image of `tree` is, in bytes, with a UDF tree when `udf` asks or a file needs it.
+// Throws Failure naming the first entry the image cannot hold (see Limits.h).
+std::uint64_t ImageBytes(const Tree& tree, bool udf = false);
+
+// Whether the image of `tree` carries a UDF tree: when `udf` asks, or a file is 4 GiB or larger.
+bool CarriesUdf(const Tree& tree, bool udf = false);
 
 // Writes the image; returns the bytes written, or nothing when the watch asked to stop. Throws Failure
 // naming the entry the image cannot hold or a file whose size changed meanwhile, or what the source or

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                   L" # Error: The logo %F%\\Art\\Gone.bmp is missing.", 1},
         CheckCase{
             "AFileOfFourGiB", [](CheckProject& p) { Sparse(p, L"Sources\\App\\big.bin", kFourGiB); },
-            L" # Error: Slot 1: the file %F%\\Sources\\App\\big.bin is 4 GiB or larger; the image holds "
-            L"only smaller files, each in one extent.",
-            1},
+            L" # Note: Slot 1: the file %F%\\Sources\\App\\big.bin is 4 GiB or larger: the image will carry "
+            L"UDF for it, beside ISO 9660 and Joliet, which hold it in several extents.",
+            0},
         CheckCase{"ANameOf65Units",
                   [](CheckProject& p) { p.folder.Write(L"Sources\\App\\" + k60 + L"5.txt", "x"); },
                   L" # Error: Slot 1: the name of the file %F%\\Sources\\App\\" + k60 +
@@ -254,6 +255,32 @@ TEST(ImageCommandTest, BuildsTheDiscAndWritesItsImage) {
                             [](const fs::path& name) { return name.wstring().starts_with(L"Demo.iso"); }),
               1)
         << "no temporary file left";
+}
+
+// UDF on request: --udf for one image, udf=yes in the project for all of them.
+TEST(ImageCommandTest, CarriesUdfWhenAskedOnTheCommandLineOrByTheProject) {
+    CheckProject project;
+    const auto udf = [&](const wchar_t* iso) {
+        std::ifstream image(project.folder.Path(iso), std::ios::binary);
+        std::string bytes(21 * 2048, '\0');
+        image.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes.substr(20 * 2048 + 1, 5) == "NSR02";
+    };
+    ASSERT_EQ(project.Cli({L"image", L"Demo", L"Plain.iso"}).exitCode, 0u);
+    EXPECT_FALSE(udf(L"Plain.iso"));
+    const CliResult asked = project.Cli({L"image", L"Demo", L"Asked.iso", L"--udf"});
+    ASSERT_EQ(asked.exitCode, 0u) << asked.ErrorText();
+    EXPECT_TRUE(udf(L"Asked.iso"));
+    const std::vector<std::wstring> lines = asked.OutLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L" # The image carries UDF beside ISO 9660 and Joliet."),
+              lines.end());
+
+    project.Set({L"udf=yes"});
+    ASSERT_EQ(project.Cli({L"image", L"Demo", L"Kept.iso"}).exitCode, 0u);
+    EXPECT_TRUE(udf(L"Kept.iso"));
+    project.Set({L"udf=no"});
+    ASSERT_EQ(project.Cli({L"image", L"Demo", L"Again.iso"}).exitCode, 0u);
+    EXPECT_FALSE(udf(L"Again.iso"));
 }
 
 } // namespace

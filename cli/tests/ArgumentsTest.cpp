@@ -72,7 +72,13 @@ TEST(ArgumentsTest, CheckAndImageTakeTheirMediumLabelAndFile) {
     EXPECT_EQ(image.project, L"Demo");
     EXPECT_EQ(image.image, L"out\\d.iso");
     EXPECT_EQ(image.label, L"My Disc");
+    EXPECT_FALSE(image.udf);
+    EXPECT_TRUE(ParseArguments({L"image", L"Demo", L"--udf", L"out\\d.iso"}).udf);
     EXPECT_EQ(image.media, disc::Medium::Cd);
+
+    const Arguments udf = ParseArguments({L"set", L"Demo", L"udf=yes"});
+    ASSERT_EQ(udf.assignments.size(), 1u);
+    EXPECT_EQ(udf.assignments[0].field, Field::Udf);
 
     const Arguments set = ParseArguments({L"set", L"Demo", L"media=bd"});
     ASSERT_EQ(set.assignments.size(), 1u);
@@ -116,6 +122,7 @@ TEST(ArgumentsTest, ALineThatAsksForNothingWeDoIsAUsageErrorOfItsCommand) {
         {{L"set", L"Demo", L"slot1.=x"}, Command::Set, L"\"slot1.\""},
         {{L"set", L"Demo", L"slot12.caption=x"}, Command::Set, L"\"slot12.caption\""},
         {{L"set", L"Demo", L"slot1.visible=yes"}, Command::Set, L"\"yes\""},
+        {{L"set", L"Demo", L"udf=true"}, Command::Set, L"\"true\""},
         {{L"set", L"Demo", L"slot1.visible=True"}, Command::Set, L"\"True\""},
         {{L"show", L"Demo", L"--bogus"}, Command::Show, L"--bogus"},
         {{L"set", L"Demo", L"media=floppy"}, Command::Set, L"\"floppy\""},
@@ -124,6 +131,7 @@ TEST(ArgumentsTest, ALineThatAsksForNothingWeDoIsAUsageErrorOfItsCommand) {
         {{L"check", L"Demo", L"--media"}, Command::Check, L"--media"},
         {{L"build", L"Demo", L"--media", L"cd"}, Command::Build, L"--media"},
         {{L"check", L"Demo", L"--label", L"x"}, Command::Check, L"--label"},
+        {{L"check", L"Demo", L"--udf"}, Command::Check, L"--udf"},
         {{L"image", L"Demo"}, Command::Image, L"no image file"},
         {{L"image", L"Demo", L""}, Command::Image, L"no image file"},
         {{L"image", L"Demo", L"a.iso", L"b.iso"}, Command::Image, L"\"b.iso\""},

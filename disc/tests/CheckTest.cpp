@@ -6,10 +6,14 @@
 #include "disc/Medium.h"
 
 #include "foldertree/tests/TempTree.h"
+#include "isoimage/Writer.h"
+
+#include "menufile/WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,8 +121,22 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{
             "AFileOfFourGiB",
             [](CheckFixture& f) { treetest::MakeSparseFile(f.P(L"Sources\\App\\big.bin"), kFourGiB); },
-            {L" # Error: Slot 1: the file %T%\\Sources\\App\\big.bin is 4 GiB or larger; the image holds "
-             L"only smaller files, each in one extent."}},
+            {L" # Note: Slot 1: the file %T%\\Sources\\App\\big.bin is 4 GiB or larger: the image will carry "
+             L"UDF for it, beside ISO 9660 and Joliet, which hold it in several extents."},
+            false},
+        RuleCase{
+            "AFileLargerThanTheMedium",
+            [](CheckFixture& f) { treetest::MakeSparseFile(f.P(L"Sources\\App\\big.bin"), 800'000'000); },
+            {L" # Error: Slot 1: the file %T%\\Sources\\App\\big.bin is larger than a CD (700 MB) holds.",
+             L"%SIZE%"},
+            true,
+            disc::Medium::Cd},
+        RuleCase{"ANameBeyondTheBasicPlane",
+                 [](CheckFixture& f) { f.tree.MakeFile(L"Sources\\App\\\U0001F4BF disc.txt"); },
+                 {L" # Warning: Slot 1: the name of the file %T%\\Sources\\App\\\U0001F4BF disc.txt holds "
+                  L"characters beyond U+FFFF (emoji and the like): Windows shows it, readers other than "
+                  L"Windows may not."},
+                 false},
         RuleCase{
             "AFileJustBelowFourGiB",
             [](CheckFixture& f) { treetest::MakeSparseFile(f.P(L"Sources\\App\\big.bin"), kFourGiB - 1); },
@@ -234,10 +252,60 @@ TEST(CheckTest, TheImageSizeIsEstimatedFromAbove) {
     const std::uint64_t fileSectors = 5 + 100 + 11;
     // Descriptors 19; per tree a directory for the root, Wiz, InstDemo, Inst01, Many (which needs 2 in the
     // ISO tree and 6 in the Joliet one) and a path table of each byte order.
-    const std::uint64_t leastOverhead = 16 + 3 + 2 * 4 + 1 + 5 + 2 * 2;
+    // Then 150 sectors of padding.
+    const std::uint64_t leastOverhead = 16 + 3 + 2 * 4 + 1 + 5 + 2 * 2 + 150;
     const std::uint64_t estimate = disc::EstimateImageSectors(tree);
     EXPECT_GE(estimate, fileSectors + leastOverhead);
     EXPECT_LE(estimate, fileSectors + leastOverhead + 16);
+
+    // With UDF: its structures up to sector 257, the file set and its terminator, the last anchor, a file
+    // entry for each of the 5 folders and 106 files and the root, and the folders' identifiers (Many's 100
+    // of 50-odd units take 3 sectors at 8 bits a unit, 6 at 16).
+    const std::uint64_t udf = disc::EstimateImageSectors(tree, true);
+    const std::uint64_t leastUdf = (257 - 19) + 2 + 1 + (5 + 106 + 1) + 4 + 3;
+    EXPECT_GE(udf - estimate, leastUdf);
+    EXPECT_LE(udf - estimate, leastUdf + 8);
+}
+
+// The estimate against the writer's own layout of the same entries: never fewer sectors, and few more,
+// with and without UDF, a file of 4 GiB or more bringing UDF by itself.
+TEST(CheckTest, TheEstimateBoundsTheWritersImageWithAndWithoutUdf) {
+    struct Shape {
+        const char* name;
+        std::vector<std::pair<std::wstring, std::uint64_t>> entries; // a path ending in "\\" is a folder
+        bool udf;
+    };
+    std::vector<std::pair<std::wstring, std::uint64_t>> many{{L"Inst01\\", 0}, {L"Inst02\\", 0}};
+    for (int i = 0; i < 600; ++i) {
+        many.emplace_back(std::wstring(i % 2 ? L"Inst01" : L"Inst02") + L"\\\u05E7\u05D5\u05D1\u05E5 " +
+                              std::wstring(20, L'n') + std::to_wstring(i) + L".txt",
+                          static_cast<std::uint64_t>(i) * 1000);
+    }
+    const std::vector<std::pair<std::wstring, std::uint64_t>> big{
+        {L"Inst01\\", 0}, {L"Inst01\\big.bin", 5 * kFourGiB / 4}, {L"Inst01\\setup.exe", 100}};
+    const Shape shapes[] = {{"many", many, false}, {"many, UDF", many, true}, {"big", big, false}};
+    for (const Shape& shape : shapes) {
+        disc::DiscTree tree;
+        isoimage::Tree image(u"C:\\Disc", 0);
+        std::map<std::wstring, std::size_t> folders{{L"", isoimage::Tree::kRoot}};
+        for (const auto& [path, size] : shape.entries) {
+            const bool folder = path.ends_with(L"\\");
+            const std::wstring clean = folder ? path.substr(0, path.size() - 1) : path;
+            const std::size_t slash = clean.rfind(L'\\');
+            const std::wstring parent = slash == std::wstring::npos ? L"" : clean.substr(0, slash);
+            const std::u16string name(clean.begin() + static_cast<std::ptrdiff_t>(slash + 1), clean.end());
+            tree.entries.push_back({clean, clean, folder, size});
+            if (folder) {
+                folders[clean] = image.AddFolder(folders.at(parent), name, 0);
+            } else {
+                image.AddFile(folders.at(parent), name, size, 0, 0);
+            }
+        }
+        const std::uint64_t written = isoimage::ImageBytes(image, shape.udf) / 2048;
+        const std::uint64_t estimate = disc::EstimateImageSectors(tree, shape.udf);
+        EXPECT_GE(estimate, written) << shape.name;
+        EXPECT_LE(estimate, written + written / 50 + 32) << shape.name;
+    }
 }
 
 TEST(MediumTest, NamesAndSectors) {
@@ -271,6 +339,32 @@ TEST(MediumTest, IsKeptBesideTheMenuFileAndReadsBack) {
     EXPECT_EQ(treetest::Snapshot(tree.Path(L"Demo")),
               (std::map<std::wstring, std::string>{{L"InstAP.Lum", "[Title]\r\nCaption=x\r\n"},
                                                    {L"Trellis.Disc", "[Disc]\r\nMedium=dvd-dl\r\n"}}));
+}
+
+TEST(MediumTest, TheUdfChoiceIsKeptBesideTheMedium) {
+    treetest::TempTree tree;
+    tree.MakeFile(L"Demo\\InstAP.Lum", "[Title]\r\nCaption=x\r\n");
+    const disc::Project project{tree.Path(L"Demo"), {}};
+    EXPECT_FALSE(disc::ReadProjectUdf(project)) << "no file: no";
+    disc::WriteProjectUdf(project, true);
+    EXPECT_TRUE(disc::ReadProjectUdf(project));
+    EXPECT_EQ(disc::ReadProjectMedium(project), disc::kDefaultMedium) << "a new file names the medium too";
+    disc::WriteProjectMedium(project, disc::Medium::Cd);
+    EXPECT_TRUE(disc::ReadProjectUdf(project)) << "the medium's write keeps it";
+    disc::WriteProjectUdf(project, false);
+    EXPECT_FALSE(disc::ReadProjectUdf(project));
+    EXPECT_EQ(disc::ReadProjectMedium(project), disc::Medium::Cd);
+    EXPECT_EQ(wholefile::Read(tree.Path(L"Demo\\Trellis.Disc")),
+              std::optional<std::string>("[Disc]\r\nMedium=cd\r\nUdf=no\r\n"));
+
+    tree.MakeFile(L"Demo\\Trellis.Disc", "[Disc]\r\nMedium=cd\r\nUdf=maybe\r\n");
+    try {
+        disc::ReadProjectUdf(project);
+        ADD_FAILURE() << "maybe was taken";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Text(), tree.Path(L"Demo\\Trellis.Disc") +
+                                      L" holds \"maybe\" for [Disc] Udf=, which takes yes or no.");
+    }
 }
 
 TEST(MediumTest, ABrokenFileIsNamedAndNotOverwrittenByAFailedWrite) {

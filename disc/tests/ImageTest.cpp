@@ -163,6 +163,38 @@ TEST(DiscImage, LogsItsPathSizeAndTheMediumItFitsOrNot) {
     }
 }
 
+TEST(DiscImage, CarriesUdfWhenAskedOrWhenTheProjectAsksAndMarksHiddenFiles) {
+    for (int way = 0; way < 3; ++way) {
+        Fixture f;
+        f.tree.MakeFile(L"Demo\\desktop.ini", "[.ShellClassInfo]");
+        SetFileAttributesW(f.tree.Path(L"Demo\\desktop.ini").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        disc::ImageOptions options;
+        options.udf = way == 1;
+        if (way == 2)
+            disc::WriteProjectUdf(f.project, true);
+        const disc::ImageResult result = disc::MakeImage(f.project, f.iso, options);
+        const std::string image = wholefile::Read(f.iso).value_or("");
+        EXPECT_EQ(result.udf, way != 0) << way;
+        EXPECT_EQ(image.substr(20 * 2048 + 1, 5) == "NSR02", way != 0) << way;
+        // The hidden file's record in the Joliet tree's root: its name in UTF-16 big-endian, 33 bytes after
+        // the record's start, whose flags are 25 bytes in.
+        const std::string name("\0d\0e\0s\0k\0t\0o\0p\0.\0i\0n\0i", 22);
+        const std::size_t at = image.find(name);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(image[at - 33 + 25] & 1, 1) << "the hidden bit";
+    }
+}
+
+TEST(DiscImage, LogsThatTheImageCarriesUdf) {
+    LinesLog log;
+    disc::LogImage({L"C:\\Out\\disc.iso", 77824, true, true}, {}, log);
+    EXPECT_EQ(log.lines,
+              (std::vector<std::wstring>{L".", L"Writing the disc image...",
+                                         L" # The image carries UDF beside ISO 9660 and Joliet.",
+                                         L" # Done: C:\\Out\\disc.iso, 1 MB (77824 bytes), fits a DVD "
+                                         L"(4.7 GB)."}));
+}
+
 TEST(DiscImage, FitsAsTheMediumsSectorsAllow) {
     Fixture f;
     disc::ImageOptions options;

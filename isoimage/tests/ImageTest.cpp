@@ -137,12 +137,12 @@ TEST(Refuses, WhatTheImageCannotHold) {
         {"a path of 256 units", [&](const Scratch& s) { s.Put(longPath + "/" + std::string(12, 'z'), ""); },
          longPath.substr(5) + "/" + std::string(12, 'z'), L"The path of ",
          L" is longer than the 255 characters a disc image holds."},
-        {"a file of 4 GiB",
+        {"a file larger than its file entry's extents hold",
          [](const Scratch& s) {
              s.Put("disc/big.bin", "");
-             fs::resize_file(s.Path("disc/big.bin"), std::uint64_t{1} << 32); // sparse
+             fs::resize_file(s.Path("disc/big.bin"), kMaxFileBytes + 1); // sparse
          },
-         "big.bin", L"The file ", L" is 4 GiB or larger, more than a disc image holds in one file."},
+         "big.bin", L"The file ", L" is larger than the 233 GiB a disc image holds in one file."},
     };
     for (const Case& c : cases) {
         Scratch scratch;

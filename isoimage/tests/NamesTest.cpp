@@ -119,6 +119,20 @@ TEST(JolietNames, AreCheckedAgainstTheLimits) {
     EXPECT_EQ(CheckJolietName(u"").problem, NameProblem::Empty);
     EXPECT_EQ(CheckJolietName(u"..").problem, NameProblem::DotName);
     EXPECT_EQ(CheckJolietName(u"a<b>|\"").problem, NameProblem::None);
+    // A surrogate without its partner, alone, first, last or twice the same half.
+    const char16_t high = 0xD83D, low = 0xDE00;
+    for (const std::u16string& name :
+         {std::u16string{high}, std::u16string{low, u'a'}, std::u16string{u'a', high},
+          std::u16string{high, high, low}, std::u16string{low, high}}) {
+        const NameCheck check = CheckJolietName(name);
+        EXPECT_EQ(check.problem, NameProblem::LoneSurrogate) << name.size();
+        EXPECT_TRUE(check.character == high || check.character == low);
+    }
+}
+
+TEST(JolietNames, BeyondTheBasicPlaneAreThoseWithPairs) {
+    EXPECT_TRUE(BeyondBasicPlane(u"\U0001F4BF disc"));
+    EXPECT_FALSE(BeyondBasicPlane(u"\u05D3\u05D9\u05E1\u05E7 \uFFFD"));
 }
 
 } // namespace

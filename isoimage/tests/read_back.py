@@ -218,10 +218,15 @@ def has_udf(image):
 
 
 def isoinfo_name(name):
-    # isoinfo shows each UTF-16 unit beyond ASCII as an underscore.
+    # isoinfo shows each UTF-16 unit beyond U+00FF as an underscore, and one up to it as its low byte
+    # (which, read as UTF-8, is a replacement character beyond ASCII).
     units = name.encode("utf-16-be")
-    return "".join(chr(units[i + 1]) if units[i] == 0 and units[i + 1] < 0x80 else "_"
-                   for i in range(0, len(units), 2))
+
+    def shown(high, low):
+        if high != 0:
+            return "_"
+        return chr(low) if low < 0x80 else "\ufffd"
+    return "".join(shown(units[i], units[i + 1]) for i in range(0, len(units), 2))
 
 
 SHORT_FOLDER = re.compile(r"^[A-Z0-9_]{1,8}$")
@@ -242,9 +247,11 @@ def main():
     if a.udf and not udf:
         problems.append("no UDF recognition sequence (NSR02 or NSR03) in the image")
 
-    # isovfy knows no file of several sections.
+    # isovfy knows no file of several sections, and ends its walk at the first entry with the hidden
+    # (existence) bit, which dot-names get.
+    hidden = any(p.rsplit("/", 1)[-1].startswith(".") for p in expected)
     vfy = run(["isovfy", a.image], text=True, errors="replace")
-    if "No errors found" not in vfy.stdout and not big:
+    if "No errors found" not in vfy.stdout and not big and not hidden:
         problems.append("isovfy: " + vfy.stdout.strip().replace("\n", " | "))
 
     with tempfile.TemporaryDirectory() as scratch:
