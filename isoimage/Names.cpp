@@ -142,8 +142,19 @@ VolumeLabels LabelsFor(std::u16string_view title) {
     labels.primary = p.empty() ? std::string(kFallbackLabel) : p;
 
     std::u16string& j = labels.joliet;
-    for (char16_t c : title)
-        j.push_back(c < 0x20 || kForbiddenJolietCharacters.find(c) != std::u16string_view::npos ? u'_' : c);
+    const auto isHigh = [](char16_t c) { return c >= 0xD800 && c < 0xDC00; };
+    const auto isLow = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const char16_t c = title[i];
+        if (isHigh(c) && i + 1 < title.size() && isLow(title[i + 1])) {
+            j.push_back(c);
+            j.push_back(title[++i]);
+            continue;
+        }
+        // A lone surrogate is no UTF-16: readers garble the whole label.
+        const bool lone = isHigh(c) || isLow(c);
+        j.push_back(lone || c < 0x20 || kForbiddenJolietCharacters.find(c) != std::u16string_view::npos ? u'_' : c);
+    }
     if (j.size() > kMaxJolietLabelUnits) {
         const bool cutsPair = j[kMaxJolietLabelUnits - 1] >= 0xD800 && j[kMaxJolietLabelUnits - 1] < 0xDC00 &&
                               j[kMaxJolietLabelUnits] >= 0xDC00 && j[kMaxJolietLabelUnits] < 0xE000;

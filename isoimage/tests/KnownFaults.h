@@ -12,14 +12,8 @@ namespace imagecheck {
 
 using KnownFaults = std::vector<std::pair<Rule, std::string_view>>;
 
-// Our writer: the Joliet descriptor's three file fields are one run of UCS-2 blanks from byte 702, so
-// the abstract field, starting on an odd byte, reads as U+2000 units; a name or a title with a lone
-// surrogate goes into the Joliet tree or its volume label as it is, which is no valid UTF-16.
-inline const KnownFaults kOurWriter = {
-    {Rule::JolietDescriptor, "abstract file field names no file"},
-    {Rule::JolietName, "a name that is not valid UTF-16"},
-    {Rule::JolietDescriptor, "the Joliet volume field is not valid UTF-16"},
-};
+// Our writer: none known.
+inline const KnownFaults kOurWriter = {};
 
 // genisoimage writes the same run, and its reserve UDF primary descriptor's volume set identifier (a
 // number made from the clock) differs from the main one's.

@@ -98,6 +98,10 @@ TEST(VolumeLabels, AreShortenedAndMadeLegal) {
         {u"Tools: a/b?", "TOOLS_A_B", u"Tools_ a_b_"},
         {u"123456789012345\U0001F600", "123456789012345", u"123456789012345"}, // the pair is not cut
         {u"12345678901234\U0001F600", "12345678901234", u"12345678901234\U0001F600"},
+        // A surrogate without its partner, alone, before a letter or last: no reader takes it.
+        {std::u16string(u"A") + char16_t(0xD800) + u"B", "A_B", u"A_B"},
+        {std::u16string(u"A") + char16_t(0xDC00) + u"B", "A_B", u"A_B"},
+        {std::u16string(u"AB") + char16_t(0xD83D), "AB", u"AB_"},
     };
     for (const Case& c : cases) {
         const VolumeLabels labels = LabelsFor(c.title);
