@@ -190,8 +190,7 @@ void TMainForm::CallAction(ui::Control& Sender) {
     if (slot == 0) {
         return;
     }
-    starter_.OpenIfFile(menuFolder_ + menu_.slots[static_cast<std::size_t>(slot - 1)].actionOnDisc,
-                        requestOwner_ ? requestOwner_ : Handle());
+    starter_.OpenIfFile(menuFolder_ + menu_.slots[static_cast<std::size_t>(slot - 1)].actionOnDisc, Handle());
 }
 
 void TMainForm::CallDes(ui::Control& Sender) {
