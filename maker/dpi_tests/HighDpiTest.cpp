@@ -69,6 +69,10 @@ void ExpectNothingClippedOrOverlapping(HWND root) {
         }
     }
     ASSERT_FALSE(shown.empty());
+    // However near a field a label lies, its whole text shows.
+    for (const std::wstring& hidden : windowtree::LabelTextsUnderSiblings(root)) {
+        ADD_FAILURE() << testing::PrintToString(hidden);
+    }
     // The designs let a frame reach one design pixel past its parent, where it is hidden.
     const int slack = Scaled(1);
     for (HWND window : shown) {
@@ -251,7 +255,7 @@ TEST_F(HighDpiEditorTest, TheEditorIsScaledWithItsMenuBarOnOneLine) {
     ASSERT_TRUE(GetMenuItemRect(editor, bar, 0, &first));
     ASSERT_TRUE(GetMenuItemRect(editor, bar, static_cast<UINT>(GetMenuItemCount(bar) - 1), &last));
     EXPECT_EQ(last.top, first.top) << "the menu bar does not wrap";
-    EXPECT_EQ(windowtree::InParent(Window(Editor(), L"TitleEdit")), Scaled(ui::Box{90, 10, 231, 24}));
+    EXPECT_EQ(windowtree::InParent(Window(Editor(), L"TitleEdit")), Scaled(ui::Box{96, 10, 225, 24}));
     EXPECT_EQ(windowtree::InParent(Window(Editor(), L"Button10")), Scaled(ui::Box{355, 510, 96, 25}));
     EXPECT_EQ(windowtree::FontHeight(Window(Editor(), L"TitleEdit")), Scaled(13));
     EXPECT_EQ(windowtree::FontHeight(Window(Editor(), L"CheckBox8")), Scaled(13));
@@ -312,10 +316,10 @@ TEST_F(HighDpiEditorTest, TheEditorFollowsAMoveToAScreenOfAnotherDpi) {
     GetWindowRect(editor, &here);
     RECT there{here.left, here.top, here.left + 500, here.top + 600};
     SendMessageW(editor, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&there));
-    EXPECT_EQ(windowtree::InParent(title), (ui::Box{90, 10, 231, 24}));
+    EXPECT_EQ(windowtree::InParent(title), (ui::Box{96, 10, 225, 24}));
     EXPECT_EQ(windowtree::FontHeight(title), 13);
     SendMessageW(editor, WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi), reinterpret_cast<LPARAM>(&here));
-    EXPECT_EQ(windowtree::InParent(title), Scaled(ui::Box{90, 10, 231, 24}));
+    EXPECT_EQ(windowtree::InParent(title), Scaled(ui::Box{96, 10, 225, 24}));
     EXPECT_EQ(windowtree::FontHeight(title), Scaled(13));
     EXPECT_EQ(windowtree::ClientSize(editor), Scaled(ui::Extent{450, 534}));
 }

@@ -1,6 +1,7 @@
 // The editor window: what responds when, the per-slot commands, the Options window, the name prompt and
 // the about box.
 #include "maker/tests/MakerFixture.h"
+#include "ui/tests/WindowTree.h"
 
 #include "ui/tests/Keyboard.h"
 #include "ui/tests/Pointer.h"
@@ -111,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_TRUE(pointer::ClickAt(pointer::CloseBoxOf(prompt.Handle())));
                                  })}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "Button 1 Text :" and the other labels show their whole text, the colon too, beside their fields.
+TEST_F(MakerTest, NoLabelsTextRunsUnderTheFieldBesideIt) {
+    EXPECT_EQ(windowtree::LabelTextsUnderSiblings(Editor().Handle()), std::vector<std::wstring>{});
+}
 
 TEST_F(MakerTest, EnterInTheNamePromptCreates) {
     dialogs.modalScripts.push_back([](ui::Form& prompt) {
