@@ -97,26 +97,17 @@ void ExpectNothingClippedOrOverlapping(HWND root) {
             }
         }
 
-        const int textLength = GetWindowTextLengthW(window);
-        auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-        if (textLength == 0 || !font) {
+        const ui::Extent needed = windowtree::TextExtent(window);
+        if (needed.width == 0) {
             continue;
         }
-        std::wstring text(static_cast<std::size_t>(textLength) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), textLength + 1)));
-        HDC dc = GetDC(window);
-        const HGDIOBJ previous = SelectObject(dc, font);
-        RECT needed{0, 0, 0, 0};
-        DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_SINGLELINE);
-        SelectObject(dc, previous);
-        ReleaseDC(window, dc);
         const ui::Extent client = windowtree::ClientSize(window);
-        EXPECT_LE(needed.bottom, client.height) << "the text's height fits";
+        EXPECT_LE(needed.height, client.height) << "the text's height fits";
         const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
         const bool pushButton = ClassOf(window) == L"Button" && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
         const bool label = ClassOf(window) == L"Static";
         if (pushButton || label) {
-            EXPECT_LE(needed.right, client.width) << "the text's width fits";
+            EXPECT_LE(needed.width, client.width) << "the text's width fits";
         }
     }
 }
