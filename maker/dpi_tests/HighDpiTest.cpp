@@ -11,6 +11,7 @@
 #include "ui/tests/Printers.h"
 #include "ui/tests/RecordingStarter.h"
 #include "ui/tests/ScriptedDialogs.h"
+#include "ui/tests/TextFit.h"
 #include "ui/tests/WindowTree.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,10 @@ void ExpectNothingClippedOrOverlapping(HWND root) {
         }
     }
     ASSERT_FALSE(shown.empty());
+    // Every text has its font's whole height.
+    for (const std::wstring& cut : textfit::CutTexts(root)) {
+        ADD_FAILURE() << testing::PrintToString(cut);
+    }
     // However near a field a label lies, its whole text shows.
     for (const std::wstring& hidden : windowtree::LabelTextsUnderSiblings(root)) {
         ADD_FAILURE() << testing::PrintToString(hidden);
@@ -165,7 +170,7 @@ protected:
 TEST_F(HighDpiMenuTest, BarsColumnButtonsAndFontsAreScaled) {
     ASSERT_TRUE(dialogs_.messages.empty()) << "the menu opened without an error";
     EXPECT_EQ(windowtree::InParent(Window(L"Panel2")).height, Scaled(56));
-    EXPECT_EQ(windowtree::InParent(Window(L"Panel5")).height, Scaled(41));
+    EXPECT_EQ(windowtree::InParent(Window(L"Panel5")).height, Scaled(45));
     EXPECT_EQ(windowtree::InParent(Window(L"Panel3")).width, Scaled(293));
     // The column's buttons at their design places; the width follows the column, within rounding.
     constexpr int kTops[] = {5, 48, 90};
@@ -185,6 +190,17 @@ TEST_F(HighDpiMenuTest, BarsColumnButtonsAndFontsAreScaled) {
     EXPECT_EQ(windowtree::FontHeight(Window(L"TitleLabel")), Scaled(30));
     EXPECT_EQ(windowtree::FontHeight(Window(L"Button1")), Scaled(17));
     ExpectNothingClippedOrOverlapping(form_->Handle());
+}
+
+// The description bar holds a description's whole height, the final letters of Hebrew and the
+// descenders of Cyrillic included.
+TEST_F(HighDpiMenuTest, TheDescriptionBarHoldsItsTextsWholeHeight) {
+    for (const std::wstring text :
+         {L"\u05D4\u05EA\u05E7\u05E0\u05D4 \u05DF \u05E3 \u05E5", L"\u0440\u0443 gjpqy"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        form_->DesLabel().SetCaption(text);
+        EXPECT_EQ(textfit::CutTexts(form_->Handle(), textfit::Scripts::Any), std::vector<std::wstring>{});
+    }
 }
 
 TEST_F(HighDpiMenuTest, TheLogoAndTheExitPictureAreDrawnAtTheScaledSize) {
