@@ -15,6 +15,7 @@ using ui::ControlKind;
 
 constexpr Anchors kLeftBottom{true, false, false, true};
 constexpr Anchors kRightBottom{false, false, true, true};
+constexpr const wchar_t* kAddCaption = L"Add";
 
 ControlDescription Button(std::wstring name, std::wstring caption, int left, Anchors anchors, int tabOrder) {
     return {.name = std::move(name),
@@ -63,12 +64,21 @@ ui::WindowDescription TInstallsForm::Describe() {
     ControlDescription close = Button(L"Button2", L"Close", 5, kLeftBottom, 2);
     close.modalResult = IDCANCEL;
     controls.push_back(std::move(close));
-    ControlDescription add = Button(L"AddBtn", L"Add", 85, kLeftBottom, 3);
+    ControlDescription add = Button(L"AddBtn", kAddCaption, 85, kLeftBottom, 3);
     add.events.onClick = [this](ui::Control& sender) { AddBtnClick(sender); };
     controls.push_back(std::move(add));
     ControlDescription remove = Button(L"RemoveBtn", L"Remove", 165, kLeftBottom, 4);
     remove.events.onClick = [this](ui::Control& sender) { RemoveBtnClick(sender); };
     controls.push_back(std::move(remove));
+    // Between Remove and Assign, shown while the catalog is empty.
+    controls.push_back(
+        {.name = L"EmptyHintLabel",
+         .kind = ControlKind::Label,
+         .bounds = {248, 410, 395, 17},
+         .anchors = {true, false, true, true},
+         .caption = std::wstring(L"Empty: choose ") + kAddCaption + L" to copy an install folder here.",
+         .font = ui::FontDescription{L"Arial", 13, FW_NORMAL, HEBREW_CHARSET, Colour::Named(L"clWindowText")},
+         .visible = false});
     return window;
 }
 
@@ -89,6 +99,7 @@ void TInstallsForm::FormShow(ui::Control&) {
     // Emptied first, and Add and Remove held off, so that a catalog file that cannot be read leaves no
     // rows of an earlier showing and offers no command that would fail on it.
     TheListView().Clear();
+    EmptyHintLabel().SetVisible(false);
     AddBtn().SetEnabled(false);
     RemoveBtn().SetEnabled(false);
     std::vector<ui::ListViewRow> rows;
@@ -97,6 +108,7 @@ void TInstallsForm::FormShow(ui::Control&) {
             {false, std::move(entry.folder), {std::move(entry.description), std::move(entry.action)}});
     }
     TheListView().Fill(rows);
+    EmptyHintLabel().SetVisible(rows.empty());
     AddBtn().SetEnabled(true);
     RemoveBtn().SetEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include "catalog/Assign.h"
 #include "ui/FileOpenDialog.h"
 #include "ui/Form.h"
+#include "ui/Label.h"
 #include "ui/ListView.h"
 #include "ui/PushButton.h"
 
@@ -25,6 +26,7 @@ public:
     ui::PushButton& Button2() const { return Get<ui::PushButton>(L"Button2"); }
     ui::PushButton& AddBtn() const { return Get<ui::PushButton>(L"AddBtn"); }
     ui::PushButton& RemoveBtn() const { return Get<ui::PushButton>(L"RemoveBtn"); }
+    ui::Label& EmptyHintLabel() const { return Get<ui::Label>(L"EmptyHintLabel"); }
 
     // The folder that holds Installs\, as the assigning commands need it.
     const std::wstring& CatalogHome() const noexcept { return catalogHome_; }

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace cli {
 namespace {
@@ -173,6 +174,21 @@ int Show(const Arguments& arguments, Console& console) {
     return kExitDone;
 }
 
+// An action file that is not there is stored, as the editor stores it, but not without a word.
+void WarnOfMissingActions(const Arguments& arguments, const menufile::Menu& menu, disc::Log& log) {
+    bool named[menufile::kSlotCount + 1]{};
+    for (const Assignment& assignment : arguments.assignments) {
+        if (assignment.field != Assignment::Field::Action || std::exchange(named[assignment.slot], true)) {
+            continue;
+        }
+        const std::wstring& action = menu.slots[static_cast<std::size_t>(assignment.slot - 1)].actionPath;
+        if (!action.empty() && !disc::FileExists(action)) {
+            log.AddLine(L" # Warning: Slot " + std::to_wstring(assignment.slot) + L": the action file " +
+                        action + L" does not exist.");
+        }
+    }
+}
+
 int Set(const Arguments& arguments, Console& console) {
     disc::Project project = WritableProject(arguments.project);
     menufile::Menu& menu = project.menu;
@@ -221,6 +237,7 @@ int Set(const Arguments& arguments, Console& console) {
     if (udf) {
         disc::WriteProjectUdf(project, *udf);
     }
+    WarnOfMissingActions(arguments, menu, log);
     return kExitDone;
 }
 
@@ -252,6 +269,7 @@ int Check(const Arguments& arguments, Console& console, const std::wstring& prog
     if (report.HasErrors()) {
         throw Failure(L"The disc of " + project.folder + L" would be broken");
     }
+    log.AddLine(disc::SummaryLine(report.files, report.sectors, report.medium));
     if (report.findings.empty()) {
         log.AddLine(L" # Done.");
     }

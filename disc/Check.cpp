@@ -1,6 +1,7 @@
 #include "disc/Check.h"
 
 #include "disc/DiscTree.h"
+#include "disc/SizeText.h"
 #include "disc/Sources.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
@@ -215,8 +216,25 @@ CheckReport CheckProject(const Project& project, const std::wstring& programFold
     const DiscSources sources(project, programFolder);
     const DiscTree tree = PlanDisc(project, sources);
     CheckEntries(tree, FactsOf(medium), findings);
-    CheckSize(tree, medium, ReadProjectUdf(project), findings);
-    return findings.Take();
+    const bool udf = ReadProjectUdf(project);
+    CheckSize(tree, medium, udf, findings);
+    CheckReport report = findings.Take();
+    report.files = static_cast<std::size_t>(std::count_if(
+        tree.entries.begin(), tree.entries.end(), [](const DiscEntry& entry) { return !entry.folder; }));
+    report.sectors = EstimateImageSectors(tree, udf);
+    report.medium = medium;
+    return report;
+}
+
+std::wstring SummaryLine(std::size_t files, std::uint64_t sectors, Medium medium) {
+    const MediumFacts& facts = FactsOf(medium);
+    const double percent = static_cast<double>(sectors) * 100.0 / static_cast<double>(facts.sectors);
+    wchar_t share[32];
+    std::swprintf(share, 32, L"%.1f%%", percent);
+    return L" # The disc holds " + std::to_wstring(files) + (files == 1 ? L" file, " : L" files, ") +
+           SizeText(sectors * kSectorBytes) + L", " +
+           (sectors != 0 && percent < 0.05 ? std::wstring(L"less than 0.1%") : std::wstring(share)) +
+           L" of a " + facts.title + L".";
 }
 
 void LogFindings(const CheckReport& report, Log& log) {

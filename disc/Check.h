@@ -4,6 +4,8 @@
 #include "disc/Project.h"
 #include "disc/Work.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,20 @@ struct Finding {
 struct CheckReport {
     std::vector<Finding> findings;
     bool HasErrors() const;
+    // What the disc would hold: its files, and the image's sectors as estimated, against this medium.
+    std::size_t files = 0;
+    std::uint64_t sectors = 0;
+    Medium medium = kDefaultMedium;
 };
 
 // Checks what a build of `project` would put on the disc, with the program files from `programFolder`
 // (trailing backslash), against `medium`, its image with a UDF tree when the project asks for one or a
 // file needs it. Reads; writes nothing.
 CheckReport CheckProject(const Project& project, const std::wstring& programFolder, Medium medium);
+
+// One line of what the disc would hold and how much of the medium it fills:
+// " # The disc holds 6 files, 502.0 KB, less than 0.1% of a DVD (4.7 GB)."
+std::wstring SummaryLine(std::size_t files, std::uint64_t sectors, Medium medium);
 
 // The report's lines, errors through Log::AddErrorLine.
 void LogFindings(const CheckReport& report, Log& log);

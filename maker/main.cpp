@@ -176,7 +176,7 @@ ui::WindowDescription TTrellisForm::Describe() {
     controls.push_back({.name = L"TitleEdit",
                         .kind = ControlKind::Edit,
                         .parent = L"Panel1",
-                        .bounds = {90, 10, 231, 24},
+                        .bounds = {96, 10, 225, 24},
                         .colour = ui::Colour::Rgb(0xC0, 0xDC, 0xC0),
                         .tabOrder = 0});
 
@@ -188,7 +188,7 @@ ui::WindowDescription TTrellisForm::Describe() {
         controls.push_back({.name = SlotName(L"Edit", slot),
                             .kind = ControlKind::Edit,
                             .parent = L"Panel1",
-                            .bounds = {90, tops.captionEdit, 231, 24},
+                            .bounds = {96, tops.captionEdit, 225, 24},
                             .tabOrder = CaptionEditTab(slot),
                             .popupMenu = L"ButtonsPopupMenu",
                             .events = {.onContextPopup = popup}});
@@ -213,7 +213,7 @@ ui::WindowDescription TTrellisForm::Describe() {
         controls.push_back({.name = SlotName(L"Edit", slot, L"Des"),
                             .kind = ControlKind::Edit,
                             .parent = L"Panel1",
-                            .bounds = {90, tops.descriptionEdit, 286, 24},
+                            .bounds = {96, tops.descriptionEdit, 280, 24},
                             .colour = ui::Colour::Rgb(0x80, 0x80, 0xC0),
                             .tabOrder = DescriptionEditTab(slot),
                             .popupMenu = L"ButtonsPopupMenu",

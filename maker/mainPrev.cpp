@@ -27,6 +27,5 @@ void TTrellisForm::Preview1Click(ui::Control& Sender) {
     PreviewProject = ProjectName;
     TMainForm& preview = program_.MainForm;
     preview.SetMenuFolder(pathtext::WithTrailingBackslash(programFolder_ + PreviewProject));
-    preview.SetRequestOwner(Handle());
     ui::CurrentDialogs().ShowModal(preview, SW_SHOWMAXIMIZED);
 }

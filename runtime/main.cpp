@@ -97,12 +97,14 @@ ui::WindowDescription TMainForm::Describe() {
                         .kind = ControlKind::Panel,
                         .align = Align::Client,
                         .colour = Colour::Named(L"clWhite")});
-    // The description bar comes before the column, so it runs under the column as well.
+    // The description bar comes before the column, so it runs under the column as well. It holds a line
+    // of its font in the tallest of Windows' fonts that may draw a description's script (Segoe UI: 40
+    // pixels at 30), with its two frames.
     controls.push_back({.name = L"Panel5",
                         .kind = ControlKind::Panel,
                         .parent = L"Panel1",
                         .align = Align::Bottom,
-                        .bounds = {0, 0, 790, 41},
+                        .bounds = {0, 0, 790, 45},
                         .frame = ui::Frame::SingleLine});
     controls.push_back(FilledPanel(L"LMDPanelFill3", L"Panel5", IDB_GRANITE));
     controls.push_back(BarLabel(L"DesLabel", L"LMDPanelFill3", L""));
@@ -127,7 +129,7 @@ ui::WindowDescription TMainForm::Describe() {
                          .onFocus = [this](ui::Control& sender) { CallDes(sender); }};
         controls.push_back(std::move(button));
     }
-    ControlDescription exit = MenuButton(L"LMDSpeedButton0", 2, 346, Anchors::LeftRightBottom(), L"Exit");
+    ControlDescription exit = MenuButton(L"LMDSpeedButton0", 2, 342, Anchors::LeftRightBottom(), L"Exit");
     exit.glyph = IDB_EXIT_GLYPH;
     exit.events = {.onClick = [this](ui::Control& sender) { LMDSpeedButton0Click(sender); },
                    .onMouseEnter = [this](ui::Control& sender) { LMDSpeedButton0MouseEnter(sender); },
@@ -190,8 +192,7 @@ void TMainForm::CallAction(ui::Control& Sender) {
     if (slot == 0) {
         return;
     }
-    starter_.OpenIfFile(menuFolder_ + menu_.slots[static_cast<std::size_t>(slot - 1)].actionOnDisc,
-                        requestOwner_ ? requestOwner_ : Handle());
+    starter_.OpenIfFile(menuFolder_ + menu_.slots[static_cast<std::size_t>(slot - 1)].actionOnDisc, Handle());
 }
 
 void TMainForm::CallDes(ui::Control& Sender) {

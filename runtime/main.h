@@ -32,8 +32,6 @@ public:
     // The folder read at the next showing.
     void SetMenuFolder(std::wstring menuFolder) { menuFolder_ = std::move(menuFolder); }
     const std::wstring& MenuFolder() const noexcept { return menuFolder_; }
-    // The window the shell is told is asking; this window unless set.
-    void SetRequestOwner(HWND owner) noexcept { requestOwner_ = owner; }
 
     // The controls the handlers work with; the slot buttons are found by name ("Button" + N).
     ui::Label& TitleLabel() const { return Get<ui::Label>(L"TitleLabel"); }
@@ -68,5 +66,4 @@ private:
     menufile::Menu menu_;
     std::wstring pictureFolder_;
     ui::ShellStarter& starter_;
-    HWND requestOwner_ = nullptr;
 };

@@ -73,6 +73,8 @@ public:
 
     // The control that owns `window`, or null when it is none of ours.
     static Control* FromHandle(HWND window) noexcept;
+    // Whether its size follows its caption in its font, wherever it runs.
+    bool SizedToCaption() const noexcept { return description_.autoSize; }
 
 protected:
     // Keeps its own copy of `description`, made here once for every kind.

@@ -27,11 +27,29 @@ UINT Dialogs::TrackPopup(HWND, HMENU, POINT) {
     return 0;
 }
 
+HWND BoxOwner(HWND asked) {
+    if (!asked) {
+        return nullptr;
+    }
+    HWND front = GetActiveWindow();
+    return front && IsWindowVisible(front) && IsWindowEnabled(front) ? front : asked;
+}
+
 namespace {
 class SystemDialogs final : public Dialogs {
 public:
     int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) override {
-        return MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
+        HWND front = BoxOwner(owner);
+        // The window that asked stays out of reach while the box is up, as the box's owner does.
+        const bool holdAsker = front != owner && IsWindowEnabled(owner);
+        if (holdAsker) {
+            EnableWindow(owner, FALSE);
+        }
+        const int answer = MessageBoxW(front, text.c_str(), caption.c_str(), flags);
+        if (holdAsker) {
+            EnableWindow(owner, TRUE);
+        }
+        return answer;
     }
 
     std::optional<bool> AnswerOpenFile(HWND, OpenFileRequest&) override { return std::nullopt; }

@@ -99,6 +99,10 @@ public:
     virtual UINT TrackPopup(HWND owner, HMENU menu, POINT screen);
 };
 
+// The window a box asked for by `asked` belongs to: the window of this thread in front, when there is one,
+// since the system brings a box's owner forward when the box closes; `asked` otherwise, none for none.
+HWND BoxOwner(HWND asked);
+
 // The real dialogs unless a test has put others in their place.
 Dialogs& CurrentDialogs();
 

@@ -1,7 +1,11 @@
 #include "ui/ListView.h"
 
+#include "ui/Form.h"
+
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <stdexcept>
 
 namespace ui {
@@ -158,18 +162,49 @@ void ListView::OnDpiChanged() {
     SizeColumns();
 }
 
+int ListView::HeaderWidth(int column) const {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0));
+    std::wstring text(256, L'\0');
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    text.resize(wcslen(text.c_str()));
+    HDC dc = GetDC(header);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(header, dc);
+    // The header keeps three edges of margin each side of its text and draws its own edge round it.
+    return size.cx + std::max(8 * GetSystemMetrics(SM_CXEDGE), Window().Scaling()(16));
+}
+
 void ListView::SizeColumns() {
+    // The system's own sizing to the header cuts a bold header short; its sizing to the rows is right.
     for (int column = 0; column < columnCount_; ++column) {
-        SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column),
-                     MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+        const auto wparam = static_cast<WPARAM>(column);
+        SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, wparam, MAKELPARAM(LVSCW_AUTOSIZE, 0));
+        int width = std::max(HeaderWidth(column), ColumnWidth(column));
+        if (column == columnCount_ - 1) {
+            // The last column runs on to the list's right edge.
+            SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, wparam, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+            width = std::max(width, ColumnWidth(column));
+        }
+        SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, wparam, MAKELPARAM(width, 0));
     }
+}
+
+int ListView::ColumnWidth(int column) const {
+    return static_cast<int>(SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
 }
 
 std::vector<int> ListView::ColumnWidths() const {
     std::vector<int> widths;
     for (int column = 0; column < columnCount_; ++column) {
-        widths.push_back(
-            static_cast<int>(SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0)));
+        widths.push_back(ColumnWidth(column));
     }
     return widths;
 }

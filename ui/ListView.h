@@ -48,6 +48,9 @@ private:
     void CheckIndex(int index) const;
     int InsertRow(int index, const ListViewRow& row);
     void SizeColumns();
+    // What the header of `column` needs to show its whole text.
+    int HeaderWidth(int column) const;
+    int ColumnWidth(int column) const;
     std::wstring Text(int index, int column) const;
 
     int columnCount_ = 0;

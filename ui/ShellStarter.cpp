@@ -1,5 +1,7 @@
 #include "ui/ShellStarter.h"
 
+#include "ui/Dialogs.h"
+
 #include <shellapi.h>
 
 namespace ui {
@@ -22,7 +24,8 @@ void ShellStarter::Submit(const ShellRequest& request) {
     info.cbSize = sizeof(info);
     // The shell may show its own message when it cannot open the file, so its UI is not suppressed.
     info.fMask = SEE_MASK_DEFAULT;
-    info.hwnd = request.owner;
+    // The shell's own box comes back to the window in front when it closes.
+    info.hwnd = BoxOwner(request.owner);
     info.lpVerb = request.verb.c_str();
     info.lpFile = request.file.c_str();
     info.lpParameters = request.parameters.empty() ? nullptr : request.parameters.c_str();

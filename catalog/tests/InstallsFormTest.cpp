@@ -150,6 +150,47 @@ TEST_F(CatalogWindow, EveryShowingLoadsTheCatalogWithEveryRowUnchecked) {
     EXPECT_EQ(form->Rows()[2].folder, L"Setup2");
 }
 
+// The width `text` takes in `control`'s font.
+int TextWidth(const ui::Control& control, const std::wstring& text) {
+    HDC dc = GetDC(control.Handle());
+    const HGDIOBJ old = SelectObject(dc, control.FontHandle());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control.Handle(), dc);
+    return size.cx;
+}
+
+// An empty catalog says how to fill it, naming the Add button by its caption; the hint goes with the
+// first entry and comes back when the last is removed.
+TEST_F(CatalogWindow, AnEmptyCatalogSaysHowToFillItUntilItHoldsAnEntry) {
+    program_.WriteCatalog("");
+    auto form = MakeForm();
+    form->Show();
+    const ui::Control* hint = form->Find(L"EmptyHintLabel");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(IsWindowVisible(hint->Handle()));
+    EXPECT_NE(hint->Caption().find(L" " + form->AddBtn().Caption() + L" "), std::wstring::npos)
+        << hint->Caption();
+    EXPECT_LE(TextWidth(*hint, hint->Caption()), hint->Bounds().width) << "the whole hint shows";
+    const ui::Box remove = form->RemoveBtn().Bounds();
+    const ui::Box assign = form->Button1().Bounds();
+    EXPECT_GE(hint->Bounds().left, remove.left + remove.width) << "beside the buttons, over none";
+    EXPECT_LE(hint->Bounds().left + hint->Bounds().width, assign.left);
+
+    form->Close();
+    ASSERT_TRUE(pointer::PumpUntil([&] { return !IsWindowVisible(form->Handle()); }));
+    program_.WriteCatalog(catalogtest::NumberedEntries(1));
+    form->Show();
+    EXPECT_FALSE(IsWindowVisible(hint->Handle()));
+
+    dialogs_.messageAnswers = {IDYES};
+    form->TheListView().SetChecked(0, true);
+    Press(form->RemoveBtn());
+    EXPECT_EQ(form->TheListView().RowCount(), 0);
+    EXPECT_TRUE(IsWindowVisible(hint->Handle()));
+}
+
 TEST_F(CatalogWindow, ACatalogFileThatCannotBeReadOpensAnEmptyListWithOneMessageAndAddAndRemoveOff) {
     program_.WriteCatalog(catalogtest::NumberedEntries(2));
     auto form = MakeForm();
@@ -173,6 +214,7 @@ TEST_F(CatalogWindow, ACatalogFileThatCannotBeReadOpensAnEmptyListWithOneMessage
     EXPECT_FALSE(form->AddBtn().Enabled());
     EXPECT_FALSE(form->RemoveBtn().Enabled());
     EXPECT_TRUE(form->Button1().Enabled() && form->Button2().Enabled());
+    EXPECT_FALSE(IsWindowVisible(form->Find(L"EmptyHintLabel")->Handle())) << "Add is off: no hint to use it";
     EXPECT_EQ(Snapshot(program_.Root()), before);
 
     // Once the file can be read again, the next showing has its rows and its commands back.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ using clitest::CliResult;
 
 constexpr std::uint64_t kFourGiB = std::uint64_t{1} << 32;
 const std::wstring k60(60, L'n');
+const std::wregex kSummary(
+    LR"( # The disc holds \d+ files, \d+\.\d (KB|MB|GB), (less than 0\.1|\d+\.\d)% of a DVD \(4\.7 GB\)\.)");
 
 // A project whose slot 1 opens Sources\App\setup.exe, with the logo Sources\Logo.bmp: it passes the check.
 class CheckProject {
@@ -80,7 +83,17 @@ TEST_P(CheckCommandTest, PrintsItsLineAndExitCode) {
             printed = L"%SIZE%";
         }
     }
-    EXPECT_EQ(lines, (std::vector<std::wstring>{L"Checking the disc...", line}));
+    // A disc without errors gets its summary line after the findings; the disc's tests pin its numbers.
+    std::vector<std::wstring> expected{L"Checking the disc...", line};
+    if (c.exitCode == 0) {
+        expected.insert(expected.begin() + (line == L" # Done." ? 1 : 2), L"%SUMMARY%");
+        for (std::wstring& printed : lines) {
+            if (std::regex_match(printed, kSummary)) {
+                printed = L"%SUMMARY%";
+            }
+        }
+    }
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(checked.exitCode, c.exitCode);
     if (c.exitCode == 1) {
         EXPECT_EQ(checked.ErrorText(),
@@ -181,12 +194,42 @@ TEST(CheckCommandTest, AFileHeldOpenByAnotherProgramIsAWarning) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const CliResult checked = project.Cli({L"check", L"Demo"});
     CloseHandle(held);
-    EXPECT_EQ(checked.OutLines(),
-              (std::vector<std::wstring>{L"Checking the disc...",
-                                         L" # Warning: Slot 1: the file " +
-                                             project.Full(L"Sources\\App\\setup.exe") + L" cannot be read: " +
-                                             treetest::SystemMessage(ERROR_SHARING_VIOLATION)}));
+    std::vector<std::wstring> lines = checked.OutLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(std::regex_match(lines.back(), kSummary)) << lines.back();
+    lines.pop_back();
+    EXPECT_EQ(lines, (std::vector<std::wstring>{
+                         L"Checking the disc...",
+                         L" # Warning: Slot 1: the file " + project.Full(L"Sources\\App\\setup.exe") +
+                             L" cannot be read: " + treetest::SystemMessage(ERROR_SHARING_VIOLATION)}));
     EXPECT_EQ(checked.exitCode, 0u);
+}
+
+// A sound disc's summary counts every file a build leaves: the program's, the menu file, the logo and
+// the slot's folder; the share is of the medium checked against.
+TEST(CheckCommandTest, ASoundDiscIsSummedUpInOneLine) {
+    CheckProject project;
+    project.folder.Write(L"Sources\\App\\Data\\one.bin", std::string(3000, 'x'));
+    const CliResult checked = project.Cli({L"check", L"Demo", L"--media", L"cd"});
+    EXPECT_EQ(checked.exitCode, 0u);
+    const std::vector<std::wstring> lines = checked.OutLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), L"Checking the disc...");
+    EXPECT_EQ(lines.back(), L" # Done.");
+    std::size_t wiz = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(project.folder.Path(L"Wiz"))) {
+        wiz += entry.is_regular_file() ? 1 : 0;
+    }
+    // installer.exe, Autorun.inf, the menu file, the logo, setup.exe and one.bin, and Wiz.
+    const std::wstring files = std::to_wstring(6 + wiz);
+    std::wsmatch parts;
+    ASSERT_TRUE(std::regex_match(
+        lines[1], parts,
+        std::wregex(
+            LR"( # The disc holds (\d+) files, (\d+\.\d) KB, (less than 0\.1|0\.1)% of a CD \(700 MB\)\.)")))
+        << lines[1];
+    EXPECT_EQ(parts[1].str(), files);
+    EXPECT_GE(std::stod(parts[2].str()), 3000.0 / 1024) << "one.bin alone is 2.9 KB";
 }
 
 // The project's medium is set beside the menu file and measured against unless --media says otherwise.

@@ -174,7 +174,10 @@ TEST_F(CliTest, SetWritesEveryKeyAsSaveDoesAndShowPrintsThemBack) {
          L"slot1.action=" + Full(L"Sources\\App\\setup.exe"), L"slot1.visible=true", L"slot3.caption=Hidden",
          L"slot3.action=Sources\\Docs\\readme.txt", L"slot3.visible=false", L"slot8.visible=true"});
     EXPECT_EQ(set.exitCode, 0u) << set.ErrorText();
-    EXPECT_EQ(set.OutLines(), kResaveLines);
+    std::vector<std::wstring> setLines = kResaveLines;
+    setLines.push_back(L" # Warning: Slot 3: the action file " + Full(L"Sources\\Docs\\readme.txt") +
+                       L" does not exist.");
+    EXPECT_EQ(set.OutLines(), setLines);
 
     const std::string menu = ReadBytes(Path(L"Demo\\InstAP.Lum"));
     for (const std::string& line :
@@ -205,6 +208,33 @@ TEST_F(CliTest, SetWritesEveryKeyAsSaveDoesAndShowPrintsThemBack) {
     const std::wstring cleared = Cli({L"show", L"Demo"}).OutText();
     EXPECT_NE(cleared.find(L"\r\nlogo=\r\n"), std::wstring::npos) << cleared;
     EXPECT_NE(cleared.find(L"\r\nslot1.action=\r\n"), std::wstring::npos) << cleared;
+}
+
+// As the editor does, set stores an action file that is not there (yet), but says so: for each such file,
+// and not for one that is there.
+TEST_F(CliTest, SetStoresAMissingActionFileWithAWarningNamingIt) {
+    NewProject(L"Demo");
+    fs::create_directories(Path(L"Sources\\Folder.exe"));
+    const CliResult set =
+        Cli({L"set", L"Demo", L"slot1.caption=There", L"slot1.action=Sources\\App\\setup.exe",
+             L"slot2.caption=Later", L"slot2.action=Sources\\Later\\tool.exe", L"slot2.visible=true",
+             L"slot5.action=Sources\\Folder.exe"});
+    EXPECT_EQ(set.exitCode, 0u) << set.ErrorText();
+    EXPECT_EQ(set.error, "");
+    std::vector<std::wstring> lines = kResaveLines;
+    lines.push_back(L" # Warning: Slot 2: the action file " + Full(L"Sources\\Later\\tool.exe") +
+                    L" does not exist.");
+    lines.push_back(L" # Warning: Slot 5: the action file " + Full(L"Sources\\Folder.exe") +
+                    L" does not exist.");
+    EXPECT_EQ(set.OutLines(), lines);
+    const std::wstring shown = Cli({L"show", L"Demo"}).OutText();
+    EXPECT_NE(shown.find(L"slot2.action=" + Full(L"Sources\\Later\\tool.exe") + L"\r\n"), std::wstring::npos)
+        << shown;
+
+    const CliResult quiet = Cli({L"set", L"Demo", L"slot3.action=Gone\\x.exe", L"--quiet"});
+    EXPECT_EQ(quiet.exitCode, 0u);
+    EXPECT_EQ(quiet.out, "") << "--quiet leaves only the errors";
+    EXPECT_EQ(quiet.error, "");
 }
 
 TEST_F(CliTest, ARefusedValueChangesNothing) {

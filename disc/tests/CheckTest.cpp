@@ -308,6 +308,39 @@ TEST(CheckTest, TheEstimateBoundsTheWritersImageWithAndWithoutUdf) {
     }
 }
 
+// The report counts the files a build would leave and the image's sectors, for the summary line.
+TEST(CheckTest, TheReportCountsTheDiscsFilesAndSectors) {
+    CheckFixture fixture;
+    fixture.tree.MakeFile(L"Sources\\App\\Data\\one.txt", "1");
+    fixture.tree.MakeFile(L"Sources\\App\\Data\\two.txt", "2");
+    const disc::CheckReport report = fixture.Check(disc::Medium::Cd);
+    // installer.exe, Autorun.inf, Exit1.bmp, the menu file, the logo, setup.exe, one.txt, two.txt.
+    EXPECT_EQ(report.files, 8u);
+    const disc::DiscSources sources(fixture.project, fixture.P(L"Program\\"));
+    EXPECT_EQ(report.sectors, disc::EstimateImageSectors(disc::PlanDisc(fixture.project, sources)));
+    EXPECT_EQ(report.medium, disc::Medium::Cd);
+}
+
+TEST(CheckTest, TheSummaryLineGivesFilesSizeAndTheShareOfTheMedium) {
+    const struct {
+        std::size_t files;
+        std::uint64_t sectors;
+        disc::Medium medium;
+        const wchar_t* line;
+    } cases[] = {
+        {6, 251, disc::Medium::Dvd,
+         L" # The disc holds 6 files, 502.0 KB, less than 0.1% of a DVD (4.7 GB)."},
+        {1, 1, disc::Medium::Cd, L" # The disc holds 1 file, 2.0 KB, less than 0.1% of a CD (700 MB)."},
+        {0, 0, disc::Medium::Cd, L" # The disc holds 0 files, 0 bytes, 0.0% of a CD (700 MB)."},
+        {5000, 180'000, disc::Medium::Cd, L" # The disc holds 5000 files, 351.6 MB, 50.0% of a CD (700 MB)."},
+        {12, 360'000, disc::Medium::Cd, L" # The disc holds 12 files, 703.1 MB, 100.0% of a CD (700 MB)."},
+        {3, 1'000'000, disc::Medium::BluRay, L" # The disc holds 3 files, 1.9 GB, 8.2% of a BD (25 GB)."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(disc::SummaryLine(c.files, c.sectors, c.medium), c.line) << c.sectors;
+    }
+}
+
 TEST(MediumTest, NamesAndSectors) {
     const struct {
         const wchar_t* name;

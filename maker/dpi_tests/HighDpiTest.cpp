@@ -11,6 +11,7 @@
 #include "ui/tests/Printers.h"
 #include "ui/tests/RecordingStarter.h"
 #include "ui/tests/ScriptedDialogs.h"
+#include "ui/tests/TextFit.h"
 #include "ui/tests/WindowTree.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,14 @@ void ExpectNothingClippedOrOverlapping(HWND root) {
         }
     }
     ASSERT_FALSE(shown.empty());
+    // Every text has its font's whole height.
+    for (const std::wstring& cut : textfit::CutTexts(root)) {
+        ADD_FAILURE() << testing::PrintToString(cut);
+    }
+    // However near a field a label lies, its whole text shows.
+    for (const std::wstring& hidden : windowtree::LabelTextsUnderSiblings(root)) {
+        ADD_FAILURE() << testing::PrintToString(hidden);
+    }
     // The designs let a frame reach one design pixel past its parent, where it is hidden.
     const int slack = Scaled(1);
     for (HWND window : shown) {
@@ -93,26 +102,17 @@ void ExpectNothingClippedOrOverlapping(HWND root) {
             }
         }
 
-        const int textLength = GetWindowTextLengthW(window);
-        auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-        if (textLength == 0 || !font) {
+        const ui::Extent needed = windowtree::TextExtent(window);
+        if (needed.width == 0) {
             continue;
         }
-        std::wstring text(static_cast<std::size_t>(textLength) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), textLength + 1)));
-        HDC dc = GetDC(window);
-        const HGDIOBJ previous = SelectObject(dc, font);
-        RECT needed{0, 0, 0, 0};
-        DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_SINGLELINE);
-        SelectObject(dc, previous);
-        ReleaseDC(window, dc);
         const ui::Extent client = windowtree::ClientSize(window);
-        EXPECT_LE(needed.bottom, client.height) << "the text's height fits";
+        EXPECT_LE(needed.height, client.height) << "the text's height fits";
         const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
         const bool pushButton = ClassOf(window) == L"Button" && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
         const bool label = ClassOf(window) == L"Static";
         if (pushButton || label) {
-            EXPECT_LE(needed.right, client.width) << "the text's width fits";
+            EXPECT_LE(needed.width, client.width) << "the text's width fits";
         }
     }
 }
@@ -170,7 +170,7 @@ protected:
 TEST_F(HighDpiMenuTest, BarsColumnButtonsAndFontsAreScaled) {
     ASSERT_TRUE(dialogs_.messages.empty()) << "the menu opened without an error";
     EXPECT_EQ(windowtree::InParent(Window(L"Panel2")).height, Scaled(56));
-    EXPECT_EQ(windowtree::InParent(Window(L"Panel5")).height, Scaled(41));
+    EXPECT_EQ(windowtree::InParent(Window(L"Panel5")).height, Scaled(45));
     EXPECT_EQ(windowtree::InParent(Window(L"Panel3")).width, Scaled(293));
     // The column's buttons at their design places; the width follows the column, within rounding.
     constexpr int kTops[] = {5, 48, 90};
@@ -190,6 +190,17 @@ TEST_F(HighDpiMenuTest, BarsColumnButtonsAndFontsAreScaled) {
     EXPECT_EQ(windowtree::FontHeight(Window(L"TitleLabel")), Scaled(30));
     EXPECT_EQ(windowtree::FontHeight(Window(L"Button1")), Scaled(17));
     ExpectNothingClippedOrOverlapping(form_->Handle());
+}
+
+// The description bar holds a description's whole height, the final letters of Hebrew and the
+// descenders of Cyrillic included.
+TEST_F(HighDpiMenuTest, TheDescriptionBarHoldsItsTextsWholeHeight) {
+    for (const std::wstring text :
+         {L"\u05D4\u05EA\u05E7\u05E0\u05D4 \u05DF \u05E3 \u05E5", L"\u0440\u0443 gjpqy"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        form_->DesLabel().SetCaption(text);
+        EXPECT_EQ(textfit::CutTexts(form_->Handle(), textfit::Scripts::Any), std::vector<std::wstring>{});
+    }
 }
 
 TEST_F(HighDpiMenuTest, TheLogoAndTheExitPictureAreDrawnAtTheScaledSize) {
@@ -251,7 +262,7 @@ TEST_F(HighDpiEditorTest, TheEditorIsScaledWithItsMenuBarOnOneLine) {
     ASSERT_TRUE(GetMenuItemRect(editor, bar, 0, &first));
     ASSERT_TRUE(GetMenuItemRect(editor, bar, static_cast<UINT>(GetMenuItemCount(bar) - 1), &last));
     EXPECT_EQ(last.top, first.top) << "the menu bar does not wrap";
-    EXPECT_EQ(windowtree::InParent(Window(Editor(), L"TitleEdit")), Scaled(ui::Box{90, 10, 231, 24}));
+    EXPECT_EQ(windowtree::InParent(Window(Editor(), L"TitleEdit")), Scaled(ui::Box{96, 10, 225, 24}));
     EXPECT_EQ(windowtree::InParent(Window(Editor(), L"Button10")), Scaled(ui::Box{355, 510, 96, 25}));
     EXPECT_EQ(windowtree::FontHeight(Window(Editor(), L"TitleEdit")), Scaled(13));
     EXPECT_EQ(windowtree::FontHeight(Window(Editor(), L"CheckBox8")), Scaled(13));
@@ -312,10 +323,10 @@ TEST_F(HighDpiEditorTest, TheEditorFollowsAMoveToAScreenOfAnotherDpi) {
     GetWindowRect(editor, &here);
     RECT there{here.left, here.top, here.left + 500, here.top + 600};
     SendMessageW(editor, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&there));
-    EXPECT_EQ(windowtree::InParent(title), (ui::Box{90, 10, 231, 24}));
+    EXPECT_EQ(windowtree::InParent(title), (ui::Box{96, 10, 225, 24}));
     EXPECT_EQ(windowtree::FontHeight(title), 13);
     SendMessageW(editor, WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi), reinterpret_cast<LPARAM>(&here));
-    EXPECT_EQ(windowtree::InParent(title), Scaled(ui::Box{90, 10, 231, 24}));
+    EXPECT_EQ(windowtree::InParent(title), Scaled(ui::Box{96, 10, 225, 24}));
     EXPECT_EQ(windowtree::FontHeight(title), Scaled(13));
     EXPECT_EQ(windowtree::ClientSize(editor), Scaled(ui::Extent{450, 534}));
 }

@@ -1,6 +1,8 @@
 // The editor window: what responds when, the per-slot commands, the Options window, the name prompt and
 // the about box.
 #include "maker/tests/MakerFixture.h"
+#include "ui/tests/TextFit.h"
+#include "ui/tests/WindowTree.h"
 
 #include "ui/tests/Keyboard.h"
 #include "ui/tests/Pointer.h"
@@ -111,6 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_TRUE(pointer::ClickAt(pointer::CloseBoxOf(prompt.Handle())));
                                  })}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every text of the editor has its font's whole height, here and with Windows' own fonts.
+TEST_F(MakerTest, EveryTextOfTheEditorHasItsFontsWholeHeight) {
+    NewProject(L"Demo");
+    FillSlot(1, L"Typing gjpqy", L"\u05DF \u0440\u0443", L"", true);
+    EXPECT_EQ(textfit::CutTexts(Editor().Handle()), std::vector<std::wstring>{});
+}
+
+// "Button 1 Text :" and the other labels show their whole text, the colon too, beside their fields.
+TEST_F(MakerTest, NoLabelsTextRunsUnderTheFieldBesideIt) {
+    EXPECT_EQ(windowtree::LabelTextsUnderSiblings(Editor().Handle()), std::vector<std::wstring>{});
+}
 
 TEST_F(MakerTest, EnterInTheNamePromptCreates) {
     dialogs.modalScripts.push_back([](ui::Form& prompt) {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -202,6 +205,67 @@ TEST_F(PreviewTest, ALogoOfAnEarlierPreviewDoesNotStay) {
     Command(L"Preview1");
     EXPECT_FALSE(stillLogo);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A file the shell has no program for brings up the shell's own error box. When it closes, the preview
+// is in front again, so that Esc (a real key) closes it without a click first.
+TEST_F(PreviewTest, AfterTheShellsErrorBoxThePreviewStaysInFrontAndEscClosesIt) {
+    folder.WriteFile(L"Sources\\Notes\\notes.trellis-unknown", "no program opens this");
+    NewProject(L"Demo");
+    FillSlot(1, L"Notes", L"", folder.PathOf(L"Sources\\Notes\\notes.trellis-unknown"), true);
+    Command(L"Build1");
+    ASSERT_TRUE(Exists(L"Demo\\Inst01\\notes.trellis-unknown"));
+
+    bool boxSeen = false;
+    bool frontAfterBox = false;
+    bool closedByEsc = false;
+    dialogs.modalScripts.push_back([&](ui::Form& preview) {
+        pointer::PumpFor(std::chrono::milliseconds(100));
+        // The box runs its own loop inside the click: another thread waits for it and presses Enter.
+        const DWORD thread = GetCurrentThreadId();
+        std::atomic<bool> pressed{false};
+        std::thread closer([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < end) {
+                HWND box = nullptr;
+                EnumThreadWindows(
+                    thread,
+                    [](HWND window, LPARAM found) {
+                        wchar_t name[16]{};
+                        GetClassNameW(window, name, 16);
+                        if (IsWindowVisible(window) && std::wstring(name) == L"#32770") {
+                            *reinterpret_cast<HWND*>(found) = window;
+                            return FALSE;
+                        }
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&box));
+                if (box && GetForegroundWindow() == box) {
+                    Sleep(200);
+                    keyboard::Press(VK_RETURN);
+                    pressed = true;
+                    return;
+                }
+                Sleep(50);
+            }
+        });
+        ASSERT_TRUE(pointer::ClickAt(pointer::CentreOf(preview.Find(L"Button1")->Handle())));
+        pointer::PumpUntil([&] { return pressed.load(); }, std::chrono::seconds(10));
+        closer.join();
+        boxSeen = pressed;
+        pointer::PumpFor(std::chrono::milliseconds(300));
+        frontAfterBox = GetActiveWindow() == preview.Handle();
+        keyboard::Press(VK_ESCAPE);
+        closedByEsc = pointer::PumpUntil([&] { return !IsWindowVisible(preview.Handle()); });
+        if (!closedByEsc) {
+            preview.Close();
+        }
+    });
+    Command(L"Preview1");
+    ASSERT_TRUE(boxSeen) << "the shell showed no box";
+    EXPECT_TRUE(frontAfterBox) << "the window in front after the box";
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_TRUE(IsWindowEnabled(Editor().Handle()));
 }
 
 } // namespace

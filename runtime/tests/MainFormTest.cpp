@@ -8,6 +8,7 @@
 #include "ui/tests/Printers.h"
 #include "ui/tests/RecordingStarter.h"
 #include "ui/tests/ScriptedDialogs.h"
+#include "ui/tests/TextFit.h"
 
 #include <gtest/gtest.h>
 
@@ -166,10 +167,12 @@ TEST_P(MainFormLayoutTest, ColumnBarAndLogoAreWhereTheLayoutPutsThem) {
     EXPECT_EQ(body.Bounds(), (ui::Box{0, 56, client.width, client.height - 56}));
 
     const ui::Extent bodySize = body.ClientSize();
-    EXPECT_EQ(form.Find(L"Panel5")->Bounds(), (ui::Box{0, bodySize.height - 41, bodySize.width, 41}));
+    // The bar is as high as a line of its font needs in whichever of Windows' fonts draws the text.
+    constexpr int kBar = 45;
+    EXPECT_EQ(form.Find(L"Panel5")->Bounds(), (ui::Box{0, bodySize.height - kBar, bodySize.width, kBar}));
     const ui::Box column = form.Find(L"Panel3")->Bounds();
-    EXPECT_EQ(column, (ui::Box{bodySize.width - 293, 0, 293, bodySize.height - 41}));
-    EXPECT_EQ(form.LogoImage().Bounds(), (ui::Box{0, 0, bodySize.width - 293, bodySize.height - 41}));
+    EXPECT_EQ(column, (ui::Box{bodySize.width - 293, 0, 293, bodySize.height - kBar}));
+    EXPECT_EQ(form.LogoImage().Bounds(), (ui::Box{0, 0, bodySize.width - 293, bodySize.height - kBar}));
 
     // Inside the column's two one-pixel frames.
     const ui::Control& fill = *form.Find(L"LMDPanelFill1");
@@ -183,7 +186,8 @@ TEST_P(MainFormLayoutTest, ColumnBarAndLogoAreWhereTheLayoutPutsThem) {
     const ui::Box exit = form.LMDSpeedButton0().Bounds();
     EXPECT_EQ(exit, (ui::Box{2, inside.height - 7 - 36, 287, 36}));
     if (GetParam().showCommand == SW_RESTORE) {
-        EXPECT_EQ(exit.top, 346);
+        EXPECT_EQ(exit.top, 342);
+        EXPECT_LT(form.SlotButton(8).Bounds().Bottom(), exit.top) << "slot 8 stays clear of Exit";
     }
 }
 
@@ -470,6 +474,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Hover -----------------------------------------------------------------------------------------
+
+// Descenders show whole: the bar, the title and the slots have their font's whole height, as this machine
+// draws it and as Windows' own fonts would, for text of any script.
+TEST_F(MainFormTest, EveryTextHasItsFontsWholeHeight) {
+    WriteStandardDisc();
+    TMainForm& form = Open();
+    for (const std::wstring text :
+         {L"Установка программы на этот компьютер", L"התקנת התוכנה ן ף ץ", L"gjpqy ÅÉ"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        form.DesLabel().SetCaption(text);
+        form.TitleLabel().SetCaption(text);
+        form.SlotButton(1).SetCaption(text);
+        EXPECT_EQ(textfit::CutTexts(form.Handle(), textfit::Scripts::Any), std::vector<std::wstring>{});
+    }
+}
 
 TEST_F(MainFormTest, HoveringASlotButtonShowsItsDescriptionAndLeavingClearsIt) {
     WriteStandardDisc();

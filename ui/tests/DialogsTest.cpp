@@ -1,12 +1,16 @@
 #include "ui/Dialogs.h"
 
 #include "ui/tests/Keyboard.h"
+#include "ui/tests/Pointer.h"
+#include "ui/tests/TestWindow.h"
 
 #include <commdlg.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -72,21 +76,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The system's own save dialog, answered with real keys from a thread timer while it runs: each tick
-// hands `step` the window that has the keyboard, until `step` says it is done.
-class SaveDialogDriver {
+// One of the system's own dialogs, answered with real keys from a thread timer while it runs: each tick
+// hands `step` the window that has the keyboard, until `step` says it is done. One that never gets there
+// is cancelled after ten seconds: the dialog of caption `caption`.
+class SystemDialogDriver {
 public:
-    explicit SaveDialogDriver(std::function<bool(HWND active)> step) {
+    explicit SystemDialogDriver(std::function<bool(HWND active)> step, std::wstring caption = L"Save test") {
         current = std::move(step);
+        caption_ = std::move(caption);
         ticks = 0;
-        timer_ = SetTimer(nullptr, 0, 200, &SaveDialogDriver::Fire);
+        timer_ = SetTimer(nullptr, 0, 200, &SystemDialogDriver::Fire);
     }
-    ~SaveDialogDriver() {
+    ~SystemDialogDriver() {
         KillTimer(nullptr, timer_);
         current = nullptr;
     }
-    SaveDialogDriver(const SaveDialogDriver&) = delete;
-    SaveDialogDriver& operator=(const SaveDialogDriver&) = delete;
+    SystemDialogDriver(const SystemDialogDriver&) = delete;
+    SystemDialogDriver& operator=(const SystemDialogDriver&) = delete;
 
 private:
     static void CALLBACK Fire(HWND, UINT, UINT_PTR, DWORD) {
@@ -96,14 +102,15 @@ private:
         // A dialog the steps never got through is closed after a while, failing the test, not hanging it.
         if (current && ++ticks > 50) {
             current = nullptr;
-            ADD_FAILURE() << "the save dialog did not go as the test expected";
-            if (HWND dialog = FindWindowW(L"#32770", L"Save test")) {
+            ADD_FAILURE() << "the dialog did not go as the test expected";
+            if (HWND dialog = FindWindowW(L"#32770", caption_.c_str())) {
                 PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             }
         }
     }
     static inline int ticks = 0;
     static inline std::function<bool(HWND)> current;
+    static inline std::wstring caption_;
     UINT_PTR timer_;
 };
 
@@ -135,7 +142,7 @@ protected:
 
 TEST_F(SaveFileDialogTest, ANameTypedWithoutExtensionGetsTheDefaultOne) {
     ui::SaveFileRequest request = Request();
-    SaveDialogDriver driver([](HWND active) {
+    SystemDialogDriver driver([](HWND active) {
         if (CaptionOf(active) != L"Save test") {
             return false;
         }
@@ -145,6 +152,41 @@ TEST_F(SaveFileDialogTest, ANameTypedWithoutExtensionGetsTheDefaultOne) {
     });
     ASSERT_TRUE(ui::CurrentDialogs().SaveFile(nullptr, request));
     EXPECT_EQ(request.fileName, folder_ + L"\\disc.iso");
+}
+
+// A box asked for by a window behind another one of ours belongs to the one in front: closed with a real
+// key, it leaves that window in front, and the asker was out of reach while it was up.
+TEST(MessageBoxTest, ClosesBackToTheWindowInFrontAndHoldsTheAsker) {
+    const std::unique_ptr<ui::Form> asker = testwindow::Build({300, 200}, {});
+    const std::unique_ptr<ui::Form> front = testwindow::Build({200, 100}, {});
+    asker->Show(SW_SHOW);
+    front->Show(SW_SHOW);
+    SetForegroundWindow(front->Handle());
+    SetActiveWindow(front->Handle());
+    pointer::PumpUntil([&] { return GetActiveWindow() == front->Handle(); });
+    EXPECT_EQ(ui::BoxOwner(asker->Handle()), front->Handle());
+    EXPECT_EQ(ui::BoxOwner(nullptr), nullptr) << "a box of no window stays one";
+
+    bool askerEnabledDuringBox = true;
+    HWND boxOwner = nullptr;
+    SystemDialogDriver driver(
+        [&](HWND active) {
+            if (CaptionOf(active) != L"Box test") {
+                return false;
+            }
+            askerEnabledDuringBox = IsWindowEnabled(asker->Handle()) != FALSE;
+            boxOwner = GetWindow(active, GW_OWNER);
+            keyboard::Press(VK_RETURN);
+            return true;
+        },
+        L"Box test");
+    EXPECT_EQ(ui::CurrentDialogs().ShowMessage(asker->Handle(), L"Something to say", L"Box test", MB_OK),
+              IDOK);
+    pointer::PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(boxOwner, front->Handle());
+    EXPECT_FALSE(askerEnabledDuringBox);
+    EXPECT_TRUE(IsWindowEnabled(asker->Handle()));
+    EXPECT_EQ(GetActiveWindow(), front->Handle());
 }
 
 } // namespace

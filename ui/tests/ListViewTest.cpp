@@ -133,6 +133,54 @@ TEST_F(ListViewTest, SizesItsColumnsToTheirTextAfterEveryChange) {
     EXPECT_GT(refilled[1], headersOnly[1]);
 }
 
+// The width a header needs for `text` in its font: the text, the header's margin of three edges each side
+// and its own edge round the item.
+int HeaderNeeds(HWND header, const std::wstring& text) {
+    HDC dc = GetDC(header);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(header, dc);
+    return size.cx + 8 * GetSystemMetrics(SM_CXEDGE);
+}
+
+// In a bold font too (the catalog's), no header is cut short to "Fol..." or "Descripti...", with or without
+// rows, and no row's text either.
+TEST_F(ListViewTest, EveryColumnIsWideEnoughForItsHeaderAndItsRows) {
+    ControlDescription bold = List();
+    bold.font =
+        ui::FontDescription{L"Arial", 15, FW_BOLD, HEBREW_CHARSET, ui::Colour::Named(L"clWindowText")};
+    auto form = BuildWith(bold);
+    auto& list = form->Get<ui::ListView>(L"TheListView");
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list.Handle(), LVM_GETHEADER, 0, 0));
+    const std::wstring headers[] = {L"Folder", L"Description", L"Action"};
+    const auto expectFit = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<int> widths = list.ColumnWidths();
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_GE(widths[column], HeaderNeeds(header, headers[column])) << headers[column];
+        }
+        for (int row = 0; row < list.RowCount(); ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const std::wstring text =
+                    column == 0 ? list.Row(row).caption : list.Row(row).subItems[column - 1];
+                RECT label{};
+                label.top = column;
+                label.left = LVIR_LABEL;
+                SendMessageW(list.Handle(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                             reinterpret_cast<LPARAM>(&label));
+                const int needs = static_cast<int>(SendMessageW(list.Handle(), LVM_GETSTRINGWIDTHW, 0,
+                                                                reinterpret_cast<LPARAM>(text.c_str())));
+                EXPECT_GE(label.right - label.left, needs) << text;
+            }
+        }
+    };
+    expectFit("empty");
+    list.Fill({{false, L"Viewer", {L"The viewer and its help", L"setup.exe"}}, {false, L"W", {L"d", L"a"}}});
+    expectFit("filled");
+}
+
 TEST_F(ListViewTest, AClickOnARowsCheckBoxTogglesIt) {
     auto form = BuildWith(List());
     auto& list = form->Get<ui::ListView>(L"TheListView");
