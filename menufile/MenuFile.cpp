@@ -14,6 +14,19 @@ using namespace keys;
 
 enum class Reader { Runtime, Maker };
 
+// One function for every slot key, so that each read costs a call rather than its own string building:
+// the runtime goes onto every disc.
+std::wstring ReadSlotValue(const profile::ProfileFile& profile, std::wstring_view section,
+                           std::wstring_view prefix, int n, std::wstring_view suffix,
+                           std::wstring_view defaultValue = {}) {
+    return profile.ReadString(section, SlotKey(prefix, n, suffix), defaultValue);
+}
+
+bool ReadSlotFlag(const profile::ProfileFile& profile, std::wstring_view section, int n,
+                  std::wstring_view suffix, std::wstring_view defaultValue = kFalse) {
+    return ReadSlotValue(profile, section, L"Button", n, suffix, defaultValue) == kTrue;
+}
+
 Menu ReadMenu(const profile::ProfileFile& profile, Reader reader) {
     Menu menu;
     menu.title = profile.ReadString(kTitleSection, L"Caption", L"");
@@ -21,14 +34,21 @@ Menu ReadMenu(const profile::ProfileFile& profile, Reader reader) {
     const std::wstring& visibleDefault = reader == Reader::Maker ? kTrue : kFalse;
     for (int n = 1; n <= kSlotCount; ++n) {
         MenuSlot& slot = menu.slots[static_cast<std::size_t>(n - 1)];
-        slot.caption = profile.ReadString(kCaptionSection, CaptionKey(n), L"");
-        slot.description = profile.ReadString(kDescriptionSection, DescriptionKey(n), L"");
+        slot.caption = ReadSlotValue(profile, kCaptionSection, L"Button", n, L"Caption");
+        slot.description = ReadSlotValue(profile, kDescriptionSection, L"Button", n, L"Description");
         if (reader == Reader::Runtime)
-            slot.actionOnDisc = profile.ReadString(kActionSection, ActionKey(n), L"");
+            slot.actionOnDisc = ReadSlotValue(profile, kActionSection, L"Button", n, L"Action");
         else
-            slot.actionPath = profile.ReadString(kHistorySection, HistoryKey(n), L"");
-        slot.visible = profile.ReadString(kVisibleSection, VisibleKey(n), visibleDefault) == kTrue;
+            slot.actionPath = ReadSlotValue(profile, kHistorySection, L"ActionTakenFrom", n, L"");
+        slot.visible = ReadSlotFlag(profile, kVisibleSection, n, L"Visible", visibleDefault);
+        SlotStart& start = menu.starts[static_cast<std::size_t>(n - 1)];
+        start.arguments = ReadSlotValue(profile, kArgumentsSection, L"Button", n, kArgumentsSuffix);
+        start.runAsAdministrator = ReadSlotFlag(profile, kRunAsSection, n, kRunAsSuffix);
+        start.webAddress = ReadSlotValue(profile, kWebAddressSection, L"Button", n, kWebAddressSuffix);
+        start.closeMenu = ReadSlotFlag(profile, kCloseMenuSection, n, kCloseMenuSuffix);
     }
+    if (reader == Reader::Maker)
+        menu.discIconPath = profile.ReadString(kDiscOptionsSection, kDiscIconKey, L"");
     return menu;
 }
 
