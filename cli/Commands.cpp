@@ -189,6 +189,7 @@ int Set(const Arguments& arguments, Console& console) {
     const auto pathOf = [](const std::wstring& value) { return value.empty() ? value : FullPath(value); };
     for (const Assignment& assignment : arguments.assignments) {
         menufile::MenuSlot& slot = menu.slots[static_cast<std::size_t>(std::max(assignment.slot, 1) - 1)];
+        menufile::SlotStart& start = menu.starts[static_cast<std::size_t>(std::max(assignment.slot, 1) - 1)];
         switch (assignment.field) {
         case Assignment::Field::Title:
             menu.title = assignment.value;
@@ -210,6 +211,21 @@ int Set(const Arguments& arguments, Console& console) {
             break;
         case Assignment::Field::Media:
             media = disc::MediumNamed(assignment.value);
+            break;
+        case Assignment::Field::Arguments:
+            start.arguments = assignment.value;
+            break;
+        case Assignment::Field::Admin:
+            start.runAsAdministrator = assignment.value == L"true";
+            break;
+        case Assignment::Field::Url:
+            start.webAddress = assignment.value;
+            break;
+        case Assignment::Field::Close:
+            start.closeMenu = assignment.value == L"true";
+            break;
+        case Assignment::Field::Icon:
+            menu.discIconPath = pathOf(assignment.value);
             break;
         }
     }

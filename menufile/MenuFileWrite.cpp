@@ -56,7 +56,7 @@ std::vector<FieldWrite> MenuWrites(const Menu& menu) {
         }
     };
     const auto flag = [](bool set) { return set ? kTrue : std::wstring(); };
-    eachSlot(kArgumentsSection, kArgumentsSuffix, L"arguments",
+    eachSlot(kArgumentsSection, kArgumentsSuffix, L"command line",
              [](const SlotStart& s) { return s.arguments; });
     eachSlot(kRunAsSection, kRunAsSuffix, L"administrator flag",
              [&](const SlotStart& s) { return flag(s.runAsAdministrator); });
@@ -103,7 +103,7 @@ void CheckSlotSettings(const SlotStart& start, int slotNumber) {
                                                 L", which a slot cannot start with");
         }
     };
-    refuseControl(L"arguments", start.arguments);
+    refuseControl(L"command line", start.arguments);
     refuseControl(L"web address", start.webAddress);
     if (!start.webAddress.empty() && !HasOpenableScheme(start.webAddress)) {
         const std::wstring field = SlotField(L"web address", slotNumber);
