@@ -14,38 +14,45 @@ using namespace keys;
 
 enum class Reader { Runtime, Maker };
 
-// One function for every slot key, so that each read costs a call rather than its own string building:
-// the runtime goes onto every disc.
-std::wstring ReadSlotValue(const profile::ProfileFile& profile, std::wstring_view section,
-                           std::wstring_view prefix, int n, std::wstring_view suffix,
-                           std::wstring_view defaultValue = {}) {
-    return profile.ReadString(section, SlotKey(prefix, n, suffix), defaultValue);
-}
+// A slot's key: Button<N>Caption in [ButtonsCaption] and so on.
+struct SlotKeyName {
+    std::wstring_view section;
+    std::wstring_view prefix;
+    std::wstring_view suffix;
+};
 
-bool ReadSlotFlag(const profile::ProfileFile& profile, std::wstring_view section, int n,
-                  std::wstring_view suffix, std::wstring_view defaultValue = kFalse) {
-    return ReadSlotValue(profile, section, L"Button", n, suffix, defaultValue) == kTrue;
-}
-
+// The keys are read from tables in one loop, so that each costs no code of its own: the runtime goes onto
+// every disc.
 Menu ReadMenu(const profile::ProfileFile& profile, Reader reader) {
     Menu menu;
     menu.title = profile.ReadString(kTitleSection, L"Caption", L"");
     menu.logoPath = profile.ReadString(kOptionsSection, L"DemoFileName", L"");
-    const std::wstring& visibleDefault = reader == Reader::Maker ? kTrue : kFalse;
+    const SlotKeyName action = reader == Reader::Runtime
+                                   ? SlotKeyName{kActionSection, L"Button", L"Action"}
+                                   : SlotKeyName{kHistorySection, L"ActionTakenFrom", L""};
+    const SlotKeyName texts[] = {{kCaptionSection, L"Button", L"Caption"},
+                                 {kDescriptionSection, L"Button", L"Description"},
+                                 action,
+                                 {kArgumentsSection, L"Button", kArgumentsSuffix},
+                                 {kWebAddressSection, L"Button", kWebAddressSuffix}};
+    const SlotKeyName flags[] = {{kVisibleSection, L"Button", L"Visible"},
+                                 {kRunAsSection, L"Button", kRunAsSuffix},
+                                 {kCloseMenuSection, L"Button", kCloseMenuSuffix}};
+    const std::wstring_view flagDefaults[] = {reader == Reader::Maker ? kTrue : kFalse, kFalse, kFalse};
     for (int n = 1; n <= kSlotCount; ++n) {
         MenuSlot& slot = menu.slots[static_cast<std::size_t>(n - 1)];
-        slot.caption = ReadSlotValue(profile, kCaptionSection, L"Button", n, L"Caption");
-        slot.description = ReadSlotValue(profile, kDescriptionSection, L"Button", n, L"Description");
-        if (reader == Reader::Runtime)
-            slot.actionOnDisc = ReadSlotValue(profile, kActionSection, L"Button", n, L"Action");
-        else
-            slot.actionPath = ReadSlotValue(profile, kHistorySection, L"ActionTakenFrom", n, L"");
-        slot.visible = ReadSlotFlag(profile, kVisibleSection, n, L"Visible", visibleDefault);
         SlotStart& start = menu.starts[static_cast<std::size_t>(n - 1)];
-        start.arguments = ReadSlotValue(profile, kArgumentsSection, L"Button", n, kArgumentsSuffix);
-        start.runAsAdministrator = ReadSlotFlag(profile, kRunAsSection, n, kRunAsSuffix);
-        start.webAddress = ReadSlotValue(profile, kWebAddressSection, L"Button", n, kWebAddressSuffix);
-        start.closeMenu = ReadSlotFlag(profile, kCloseMenuSection, n, kCloseMenuSuffix);
+        std::wstring* const textValues[] = {&slot.caption, &slot.description,
+                                            reader == Reader::Runtime ? &slot.actionOnDisc : &slot.actionPath,
+                                            &start.arguments, &start.webAddress};
+        bool* const flagValues[] = {&slot.visible, &start.runAsAdministrator, &start.closeMenu};
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            *textValues[i] =
+                profile.ReadString(texts[i].section, SlotKey(texts[i].prefix, n, texts[i].suffix), L"");
+        for (std::size_t i = 0; i < std::size(flags); ++i)
+            *flagValues[i] =
+                profile.ReadString(flags[i].section, SlotKey(flags[i].prefix, n, flags[i].suffix),
+                                   flagDefaults[i]) == kTrue;
     }
     if (reader == Reader::Maker)
         menu.discIconPath = profile.ReadString(kDiscOptionsSection, kDiscIconKey, L"");
