@@ -23,6 +23,13 @@ constexpr std::wstring_view kKeysHelp =
     L"  slotN.action        the file the slot starts (a path; empty for none); the build copies\n"
     L"                      the folder that holds it\n"
     L"  slotN.visible       true or false; a slot without a caption is never shown\n"
+    L"  slotN.arguments     the command line passed to the slot's file; %DISC% stands for the\n"
+    L"                      disc's root folder (no trailing backslash)\n"
+    L"  slotN.admin         true or false: the file starts with administrator rights\n"
+    L"  slotN.url           a web address (https://, http:// or mailto:) the slot opens instead of\n"
+    L"                      a file; nothing is copied for it\n"
+    L"  slotN.close         true or false: the menu closes once the slot has started\n"
+    L"  icon                the disc's icon in Explorer (an .ico path; empty: installer.exe's)\n"
     L"  media               the medium the check measures the disc against: cd, dvd (the default),\n"
     L"                      dvd-dl or bd; kept in Trellis.Disc beside the menu file\n"
     L"  udf                 yes or no: whether the image carries a UDF tree even when no file of\n"
@@ -129,6 +136,10 @@ Assignment ParseAssignment(const std::wstring& text) {
         assignment.field = Field::Logo;
         return assignment;
     }
+    if (key == L"icon") {
+        assignment.field = Field::Icon;
+        return assignment;
+    }
     if (key == L"media") {
         assignment.field = Field::Media;
         if (!disc::MediumNamed(assignment.value)) {
@@ -145,11 +156,18 @@ Assignment ParseAssignment(const std::wstring& text) {
         }
         return assignment;
     }
-    constexpr std::array<std::pair<std::wstring_view, Field>, 4> kSlotFields{
+    constexpr std::array<std::pair<std::wstring_view, Field>, 8> kSlotFields{
         {{L"caption", Field::Caption},
          {L"description", Field::Description},
          {L"action", Field::Action},
-         {L"visible", Field::Visible}}};
+         {L"visible", Field::Visible},
+         {L"arguments", Field::Arguments},
+         {L"admin", Field::Admin},
+         {L"url", Field::Url},
+         {L"close", Field::Close}}};
+    const auto isFlag = [](Field field) {
+        return field == Field::Visible || field == Field::Admin || field == Field::Close;
+    };
     const bool slotKey = key.size() > 6 && key.starts_with(L"slot") && key[4] >= L'1' &&
                          key[4] < L'1' + menufile::kSlotCount && key[5] == L'.';
     if (slotKey) {
@@ -157,7 +175,7 @@ Assignment ParseAssignment(const std::wstring& text) {
             if (key.substr(6) == name) {
                 assignment.field = field;
                 assignment.slot = key[4] - L'0';
-                if (field == Field::Visible && assignment.value != L"true" && assignment.value != L"false") {
+                if (isFlag(field) && assignment.value != L"true" && assignment.value != L"false") {
                     throw UsageError(assignment.key + L" takes true or false, not " +
                                          Quoted(assignment.value),
                                      Command::Set);
@@ -167,8 +185,9 @@ Assignment ParseAssignment(const std::wstring& text) {
         }
     }
     throw UsageError(L"unknown key " + Quoted(key) +
-                         L"; the keys are title, logo and slotN.caption, slotN.description, slotN.action, "
-                         L"slotN.visible with N from 1 to 8, media and udf",
+                         L"; the keys are title, logo, icon and slotN.caption, slotN.description, "
+                         L"slotN.action, slotN.visible, slotN.arguments, slotN.admin, slotN.url, slotN.close "
+                         L"with N from 1 to 8, media and udf",
                      Command::Set);
 }
 

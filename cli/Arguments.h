@@ -15,7 +15,21 @@ enum class Command { None, New, Show, Set, Build, Check, Image };
 
 // One KEY=VALUE of `set`, its key already known to be one of the project's fields.
 struct Assignment {
-    enum class Field { Title, Logo, Caption, Description, Action, Visible, Media, Udf };
+    enum class Field {
+        Title,
+        Logo,
+        Caption,
+        Description,
+        Action,
+        Visible,
+        Media,
+        Arguments,
+        Admin,
+        Url,
+        Close,
+        Icon,
+        Udf
+    };
     Field field = Field::Title;
     int slot = 0; // 1 to 8 for the slot fields
     std::wstring value;

@@ -201,6 +201,7 @@ int Set(const Arguments& arguments, Console& console) {
     };
     for (const Assignment& assignment : arguments.assignments) {
         menufile::MenuSlot& slot = menu.slots[static_cast<std::size_t>(std::max(assignment.slot, 1) - 1)];
+        menufile::SlotStart& start = menu.starts[static_cast<std::size_t>(std::max(assignment.slot, 1) - 1)];
         switch (assignment.field) {
         case Assignment::Field::Title:
             menu.title = assignment.value;
@@ -225,6 +226,21 @@ int Set(const Arguments& arguments, Console& console) {
             break;
         case Assignment::Field::Udf:
             udf = assignment.value == L"yes";
+            break;
+        case Assignment::Field::Arguments:
+            start.arguments = assignment.value;
+            break;
+        case Assignment::Field::Admin:
+            start.runAsAdministrator = assignment.value == L"true";
+            break;
+        case Assignment::Field::Url:
+            start.webAddress = assignment.value;
+            break;
+        case Assignment::Field::Close:
+            start.closeMenu = assignment.value == L"true";
+            break;
+        case Assignment::Field::Icon:
+            menu.discIconPath = pathOf(assignment.value);
             break;
         }
     }

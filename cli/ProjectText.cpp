@@ -28,26 +28,37 @@ bool IsLowSurrogate(wchar_t c) {
 } // namespace
 
 std::wstring MenuLines(const menufile::Menu& menu) {
-    std::wstring text = L"title=" + menu.title + L"\nlogo=" + menu.logoPath + L"\n";
+    std::wstring text =
+        L"title=" + menu.title + L"\nlogo=" + menu.logoPath + L"\nicon=" + menu.discIconPath + L"\n";
     for (std::size_t i = 0; i < menu.slots.size(); ++i) {
         const menufile::MenuSlot& slot = menu.slots[i];
+        const menufile::SlotStart& start = menu.starts[i];
         const std::wstring prefix = L"slot" + std::to_wstring(i + 1) + L".";
         text += prefix + L"caption=" + slot.caption + L"\n";
         text += prefix + L"description=" + slot.description + L"\n";
         text += prefix + L"action=" + slot.actionPath + L"\n";
         text += prefix + L"visible=" + Flag(slot.visible) + L"\n";
+        text += prefix + L"arguments=" + start.arguments + L"\n";
+        text += prefix + L"admin=" + Flag(start.runAsAdministrator) + L"\n";
+        text += prefix + L"url=" + start.webAddress + L"\n";
+        text += prefix + L"close=" + Flag(start.closeMenu) + L"\n";
     }
     return text;
 }
 
 std::wstring MenuJson(const menufile::Menu& menu) {
     std::wstring text = L"{\n  \"title\": " + JsonString(menu.title) + L",\n  \"logo\": " +
-                        JsonString(menu.logoPath) + L",\n  \"slots\": [\n";
+                        JsonString(menu.logoPath) + L",\n  \"icon\": " + JsonString(menu.discIconPath) +
+                        L",\n  \"slots\": [\n";
     for (std::size_t i = 0; i < menu.slots.size(); ++i) {
         const menufile::MenuSlot& slot = menu.slots[i];
+        const menufile::SlotStart& start = menu.starts[i];
         text += L"    {\"caption\": " + JsonString(slot.caption) + L", \"description\": " +
                 JsonString(slot.description) + L", \"action\": " + JsonString(slot.actionPath) +
-                L", \"visible\": " + Flag(slot.visible) + (i + 1 < menu.slots.size() ? L"},\n" : L"}\n");
+                L", \"visible\": " + Flag(slot.visible) + L", \"arguments\": " + JsonString(start.arguments) +
+                L", \"admin\": " + Flag(start.runAsAdministrator) + L", \"url\": " +
+                JsonString(start.webAddress) + L", \"close\": " + Flag(start.closeMenu) +
+                (i + 1 < menu.slots.size() ? L"},\n" : L"}\n");
     }
     return text + L"  ]\n}\n";
 }

@@ -1,6 +1,7 @@
 #include "disc/Build.h"
 
 #include "disc/Check.h"
+#include "disc/DiscAutorun.h"
 #include "disc/Sources.h"
 
 #include "foldertree/General.h"
@@ -92,6 +93,18 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         tally.FileDone(FileSize(source));
         return copied;
     };
+    // The disc's Autorun.inf from the program folder's, with its icon beside it.
+    const auto writeAutorun = [&](const std::wstring& source) {
+        const std::wstring icon = DiscIconOnDisc(project);
+        bool written = icon.empty() || copyFile(project.menu.discIconPath, project.PathOf(icon));
+        try {
+            WriteDiscAutorun(project, source);
+        } catch (const Failure& failure) {
+            written = logFailures({{project.PathOf(L"Autorun.inf"), failure.Text()}}) && written;
+        }
+        tally.FileDone(FileSize(source));
+        return written;
+    };
     // A tree copy that stops when asked to, removing what it had copied (unless it updated a folder that
     // holds a source of this build) before the build ends.
     const auto copyTree = [&](const std::wstring& source, const std::wstring& target, bool removeOnStop) {
@@ -138,6 +151,7 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         }
         expectFile(programFolder + L"installer.exe");
         expectFile(programFolder + L"Autorun.inf");
+        expectFile(project.menu.discIconPath);
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             if (sources.CopiesSlot(slot)) {
                 expectTree(sources.SourceOf(slot));
@@ -192,7 +206,9 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         log.AddLine(file.heading);
         const std::wstring source = programFolder + file.name;
         if (FileExists(source)) {
-            logOutcome(copyFile(source, project.PathOf(file.name)));
+            logOutcome(std::wstring_view(file.name) == L"Autorun.inf"
+                           ? writeAutorun(source)
+                           : copyFile(source, project.PathOf(file.name)));
         } else {
             logError(file.missing);
         }

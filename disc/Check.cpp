@@ -1,5 +1,6 @@
 #include "disc/Check.h"
 
+#include "disc/DiscAutorun.h"
 #include "disc/DiscTree.h"
 #include "disc/SizeText.h"
 #include "disc/Sources.h"
@@ -30,6 +31,11 @@ public:
             line += static_cast<wchar_t>(rule.front() - L'a' + L'A') + rule.substr(1);
         }
         report_.findings.push_back({severity, slot, file, std::move(line)});
+    }
+    // A rule whose text names its slot itself.
+    void AddWhole(Severity severity, int slot, const std::wstring& file, const std::wstring& text) {
+        report_.findings.push_back(
+            {severity, slot, file, (severity == Severity::Error ? L" # Error: " : L" # Warning: ") + text});
     }
     CheckReport Take() { return std::move(report_); }
 
@@ -112,6 +118,28 @@ void CheckCharacters(const DiscEntry& entry, std::wstring_view name, Findings& f
                      L"the name of " + WhatIs(entry) +
                          L" holds characters beyond U+FFFF (emoji and the like): Windows shows it, readers "
                          L"other than Windows may not.");
+    }
+}
+
+// How the slots start: values the menu would refuse, and a slot that names both an address and a file.
+void CheckSlotStarts(const Project& project, Findings& findings) {
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        const menufile::MenuSlot& entry = project.menu.slots[static_cast<std::size_t>(slot - 1)];
+        const menufile::SlotStart& start = project.menu.starts[static_cast<std::size_t>(slot - 1)];
+        try {
+            menufile::CheckSlotSettings(start, slot);
+        } catch (const menufile::UnsavableMenuValue& refused) {
+            findings.AddWhole(Severity::Error, slot, L"", refused.Text() + L".");
+            continue;
+        }
+        if (!start.webAddress.empty() && !entry.actionPath.empty()) {
+            findings.Add(Severity::Error, slot, entry.actionPath,
+                         L"opens the web address " + start.webAddress + L" and has the action file " +
+                             entry.actionPath + L"; a slot opens one or the other.");
+        }
+    }
+    if (const std::optional<std::wstring> refusal = DiscIconRefusal(project)) {
+        findings.Add(Severity::Error, 0, project.menu.discIconPath, *refusal);
     }
 }
 
@@ -213,6 +241,7 @@ bool CheckReport::HasErrors() const {
 CheckReport CheckProject(const Project& project, const std::wstring& programFolder, Medium medium) {
     Findings findings;
     CheckSlots(project, findings);
+    CheckSlotStarts(project, findings);
     const DiscSources sources(project, programFolder);
     const DiscTree tree = PlanDisc(project, sources);
     CheckEntries(tree, FactsOf(medium), findings);

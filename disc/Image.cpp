@@ -5,6 +5,7 @@
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
 #include "isoimage/Writer.h"
+#include "menufile/AutorunFile.h"
 #include "menufile/WholeFile.h"
 
 #include <windows.h>
@@ -257,7 +258,8 @@ ImageResult MakeImage(const Project& project, const std::wstring& isoPath, const
                       Monitor* monitor) {
     FolderSource source(project.folder, isoPath);
     const isoimage::VolumeInfo volume{
-        isoimage::LabelsFor(Utf16(options.label.empty() ? project.menu.title : options.label)),
+        isoimage::LabelsFor(
+            Utf16(options.label.empty() ? menufile::AutorunLabel(project.menu.title) : options.label)),
         options.created.value_or(Now()), options.udf || ReadProjectUdf(project)};
     TemporaryImage output(isoPath);
     std::optional<MonitorWatch> watch;

@@ -55,7 +55,8 @@ bool DiscSources::EmptiesSlot(int slot) const {
 
 bool DiscSources::CopiesSlot(int slot) const {
     const menufile::MenuSlot& entry = Slot(slot);
-    return !entry.actionPath.empty() && entry.visible && FolderExists(SourceOf(slot)) &&
+    const bool opensAddress = !project_.menu.starts[static_cast<std::size_t>(slot - 1)].webAddress.empty();
+    return !entry.actionPath.empty() && entry.visible && !opensAddress && FolderExists(SourceOf(slot)) &&
            PlaceOf(slot) == SourcePlace::Apart;
 }
 

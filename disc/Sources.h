@@ -27,8 +27,8 @@ public:
     // Whether a build empties the slot's folder: it has an action file, nothing in its folder is a source
     // of this build, and its own source lies apart.
     bool EmptiesSlot(int slot) const;
-    // Whether a build copies the slot's source folder: it has an action file, is visible, and its folder is
-    // there and apart.
+    // Whether a build copies the slot's source folder: it has an action file, is visible, opens no web
+    // address, and its folder is there and apart.
     bool CopiesSlot(int slot) const;
 
 private:

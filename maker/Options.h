@@ -1,5 +1,6 @@
 #pragma once
-// The Options window: the path of the project's logo picture, typed or chosen with "...".
+// The Options window: the paths of the project's logo picture and of the disc's icon, typed or chosen
+// with "...".
 #include "ui/Edit.h"
 #include "ui/FileOpenDialog.h"
 #include "ui/Form.h"
@@ -11,9 +12,12 @@ public:
     ~TOptionsForm() override;
 
     ui::Edit& DemoFileEdit() const { return Get<ui::Edit>(L"DemoFileEdit"); }
+    ui::Edit& DiscIconEdit() const { return Get<ui::Edit>(L"DiscIconEdit"); }
 
     // The logo chooser.
     void Button2Click(ui::Control& Sender);
+    // The disc icon chooser.
+    void DiscIconButtonClick(ui::Control& Sender);
 
 private:
     ui::FileOpenDialog& openDialog_;

@@ -137,6 +137,8 @@ menufile::Menu TTrellisForm::EditorMenu() const {
     menufile::Menu menu;
     menu.title = TitleEdit().Text();
     menu.logoPath = LogoFile;
+    menu.starts = SlotStarts;
+    menu.discIconPath = DiscIconFile;
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
         entry.caption = SlotCaptionEdit(slot).Text();
@@ -215,6 +217,9 @@ void TTrellisForm::ShowMenu(const menufile::Menu& menu) {
     TitleEdit().SetText(menu.title);
     LogoFile = menu.logoPath;
     program_.OptionsForm.DemoFileEdit().SetText(menu.logoPath);
+    SlotStarts = menu.starts;
+    DiscIconFile = menu.discIconPath;
+    program_.OptionsForm.DiscIconEdit().SetText(menu.discIconPath);
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
         SlotCaptionEdit(slot).SetText(entry.caption);

@@ -156,7 +156,10 @@ ui::WindowDescription TTrellisForm::Describe() {
                                    .onClick = handler(&TTrellisForm::InsertFromInstalls1Click)},
                                   {.name = L"ClearButton1",
                                    .caption = L"&Clear Button",
-                                   .onClick = handler(&TTrellisForm::ClearButton1Click)}}}},
+                                   .onClick = handler(&TTrellisForm::ClearButton1Click)},
+                                  {.name = L"SlotSettings1",
+                                   .caption = L"Slot &Settings...",
+                                   .onClick = handler(&TTrellisForm::SlotSettings1Click)}}}},
         .onShow = handler(&TTrellisForm::FormShow),
         .onCloseQuery = [this] { return FormCloseQuery(); }};
 
@@ -320,12 +323,14 @@ void TTrellisForm::ClearButton1Click(ui::Control&) {
     SlotDescriptionEdit(SlotIndex).SetText(L"");
     SetSlotAction(SlotIndex, L"");
     SlotVisibleBox(SlotIndex).SetChecked(false);
+    SlotStarts[SlotIndex - 1] = {};
 }
 
 void TTrellisForm::BringOptions(ui::Control&) {
     ui::CurrentDialogs().ShowModal(program_.OptionsForm);
     // However it closed: the path is taken as typed, unchecked.
     LogoFile = program_.OptionsForm.DemoFileEdit().Text();
+    DiscIconFile = program_.OptionsForm.DiscIconEdit().Text();
 }
 
 void TTrellisForm::About1Click(ui::Control&) {

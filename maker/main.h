@@ -36,6 +36,9 @@ public:
     std::wstring ProjectName;
     // The full path of the logo picture.
     std::wstring LogoFile;
+    // Each slot's start settings (maker/SlotSettings.cpp) and the disc's icon (Options), kept with the menu.
+    std::array<menufile::SlotStart, kSlotCount> SlotStarts;
+    std::wstring DiscIconFile;
     // The slot (1 to 8) last targeted by a per-slot command, 0 for none.
     std::uint8_t SlotIndex = 0;
     // The project the preview window reads, set at each "Preview".
@@ -70,6 +73,7 @@ public:
     void InstActionOpen(ui::Control& Sender);
     void Edit1ContextPopup(ui::Control& Sender);
     void ClearButton1Click(ui::Control& Sender);
+    void SlotSettings1Click(ui::Control& Sender);
     void BringOptions(ui::Control& Sender);
     void About1Click(ui::Control& Sender);
     void Button12Click(ui::Control& Sender);

@@ -4,6 +4,7 @@
 #include "menufile/MenuKeys.h"
 #include "menufile/NumberText.h"
 #include "menufile/ProfileFile.h"
+#include "menufile/SlotStart.h"
 #include "menufile/UnencodableText.h"
 
 #include <vector>
@@ -17,7 +18,13 @@ using namespace keys;
 struct FieldWrite {
     profile::ProfileEntry entry;
     std::wstring field;
+    // An optional key: written only when it holds something, or to clear what the file holds.
+    bool optional = false;
 };
+
+std::wstring SlotField(std::wstring_view what, int n) {
+    return std::wstring(what) + L" of slot " + numbertext::Decimal(n);
+}
 
 // The 42 writes in the order the file gets them, which fixes the order of a new file's sections.
 std::vector<FieldWrite> MenuWrites(const Menu& menu) {
@@ -38,12 +45,39 @@ std::vector<FieldWrite> MenuWrites(const Menu& menu) {
         writes.push_back(
             {{kVisibleSection, VisibleKey(n), visible ? kTrue : kFalse}, L"visible flag of slot " + number});
     }
+    // The optional keys after the 42, section by section, so that a new file gets them at its end.
+    const auto eachSlot = [&](std::wstring_view section, std::wstring_view suffix, std::wstring_view what,
+                              auto value) {
+        for (int n = 1; n <= kSlotCount; ++n) {
+            writes.push_back({{std::wstring(section), SlotKey(L"Button", n, suffix),
+                               value(menu.starts[static_cast<std::size_t>(n - 1)])},
+                              SlotField(what, n),
+                              true});
+        }
+    };
+    const auto flag = [](bool set) { return set ? kTrue : std::wstring(); };
+    eachSlot(kArgumentsSection, kArgumentsSuffix, L"command line",
+             [](const SlotStart& s) { return s.arguments; });
+    eachSlot(kRunAsSection, kRunAsSuffix, L"administrator flag",
+             [&](const SlotStart& s) { return flag(s.runAsAdministrator); });
+    eachSlot(kWebAddressSection, kWebAddressSuffix, L"web address",
+             [](const SlotStart& s) { return s.webAddress; });
+    eachSlot(kCloseMenuSection, kCloseMenuSuffix, L"close flag",
+             [&](const SlotStart& s) { return flag(s.closeMenu); });
+    writes.push_back({{std::wstring(kDiscOptionsSection), std::wstring(kDiscIconKey), menu.discIconPath},
+                      L"disc icon path",
+                      true});
     return writes;
 }
 
 // The writes of `menu` into `profile`; a value it cannot hold throws UnsavableMenuValue naming the field.
 void WriteMenu(profile::ProfileFile& profile, const Menu& menu) {
+    for (int n = 1; n <= kSlotCount; ++n)
+        CheckSlotSettings(menu.starts[static_cast<std::size_t>(n - 1)], n);
     for (const FieldWrite& write : MenuWrites(menu)) {
+        if (write.optional && write.entry.value.empty() &&
+            !profile.Holds(write.entry.section, write.entry.key))
+            continue;
         try {
             profile.WriteString(write.entry.section, write.entry.key, write.entry.value);
         } catch (const UnencodableText& refused) {
@@ -58,6 +92,26 @@ void WriteMenu(profile::ProfileFile& profile, const Menu& menu) {
     }
 }
 } // namespace
+
+void CheckSlotSettings(const SlotStart& start, int slotNumber) {
+    const auto refuseControl = [&](std::wstring_view what, const std::wstring& value) {
+        const std::size_t at = FindControlCharacter(value);
+        if (at != std::wstring::npos) {
+            const std::wstring field = SlotField(what, slotNumber);
+            throw UnsavableMenuValue(field, L"The " + field + L" holds " +
+                                                UnencodableText::DescribeCharacter(value[at]) +
+                                                L", which a slot cannot start with");
+        }
+    };
+    refuseControl(L"command line", start.arguments);
+    refuseControl(L"web address", start.webAddress);
+    if (!start.webAddress.empty() && !HasOpenableScheme(start.webAddress)) {
+        const std::wstring field = SlotField(L"web address", slotNumber);
+        throw UnsavableMenuValue(field, L"The " + field + L" holds \"" + start.webAddress +
+                                            L"\", which a slot does not open: it takes https://, http:// "
+                                            L"or mailto: addresses");
+    }
+}
 
 void WriteMenuFile(const std::wstring& file, const Menu& menu) {
     profile::ProfileFile profile = profile::ProfileFile::LoadForWriting(file);

@@ -15,6 +15,20 @@ inline const std::wstring kActionSection = L"ButtonsAction";
 inline const std::wstring kHistorySection = L"History";
 inline const std::wstring kVisibleSection = L"ButtonsVisible";
 
+// The optional keys: a file without them reads as before, and an older runtime ignores them.
+// Views, not strings: the runtime reads them and carries no start-up code for them.
+inline constexpr std::wstring_view kArgumentsSection = L"ButtonsArguments";
+inline constexpr std::wstring_view kRunAsSection = L"ButtonsRunAs";
+inline constexpr std::wstring_view kWebAddressSection = L"ButtonsWebAddress";
+inline constexpr std::wstring_view kCloseMenuSection = L"ButtonsCloseMenu";
+inline constexpr std::wstring_view kDiscOptionsSection = L"DiscOptions";
+inline constexpr std::wstring_view kDiscIconKey = L"IconFileName";
+// Button<N><suffix> in each of these sections, in the order a new file gets them.
+inline constexpr std::wstring_view kArgumentsSuffix = L"Arguments";
+inline constexpr std::wstring_view kRunAsSuffix = L"RunAs";
+inline constexpr std::wstring_view kWebAddressSuffix = L"WebAddress";
+inline constexpr std::wstring_view kCloseMenuSuffix = L"CloseMenu";
+
 inline const std::wstring kTrue = L"True";
 inline const std::wstring kFalse = L"False";
 

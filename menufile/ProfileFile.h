@@ -39,6 +39,9 @@ public:
     std::wstring ReadString(std::wstring_view section, std::wstring_view key,
                             std::wstring_view defaultValue) const;
 
+    // Whether the section holds the key, whatever its value. For writers (ProfileFileWrite.cpp).
+    bool Holds(std::wstring_view section, std::wstring_view key) const;
+
     // Throws UnencodableText, changing nothing, for a value the file cannot hold: a line break, NUL or an
     // unpaired surrogate; OverlongValue for one that a read would give back cut.
     void WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value);

@@ -10,6 +10,10 @@
 
 namespace profile {
 
+bool ProfileFile::Holds(std::wstring_view section, std::wstring_view key) const {
+    return text_.Read(utf8::Encode(section), utf8::Encode(key)).has_value();
+}
+
 void ProfileFile::WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
     const std::size_t forbidden = value.find_first_of(std::wstring_view(L"\r\n\0", 3));
     if (forbidden != std::wstring_view::npos)

@@ -10,10 +10,6 @@ namespace textform {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
-
 // The line `position` of the text lies on, counted from 1 with every line end the profile rules know.
 std::size_t LineOf(std::wstring_view text, std::size_t position) {
     std::size_t line = 1;
@@ -48,22 +44,6 @@ FileText Decode(std::string_view bytes, BrokenText broken, const std::wstring& f
         return Checked(Form::Utf16, std::move(text), firstBroken, broken, file, L"UTF-16");
     }
     return {Form::Windows1255, windows1255::Decode(bytes)};
-}
-
-std::string Encode(std::wstring_view text, Form form) {
-    switch (form) {
-    case Form::Utf8:
-        return std::string(kUtf8Mark) + utf8::Encode(text);
-    case Form::Utf16:
-        return std::string(kUtf16LittleMark) + utf16::EncodeLittleEndian(text);
-    case Form::Windows1255:
-        break;
-    }
-    return windows1255::Encode(text);
-}
-
-Form NarrowestForm(std::wstring_view text) {
-    return windows1255::FindUnencodable(text) == std::wstring_view::npos ? Form::Windows1255 : Form::Utf16;
 }
 
 } // namespace textform

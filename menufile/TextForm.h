@@ -9,6 +9,11 @@ namespace textform {
 
 enum class Form { Windows1255, Utf8, Utf16 };
 
+// The byte-order marks that tell the forms apart.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+inline constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
+inline constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+
 // What becomes of bytes that are not text of the form their mark claims.
 enum class BrokenText {
     Refuse,  // Failure naming the file and the line

@@ -1,31 +1,16 @@
 #include "menufile/Utf16.h"
 
-#include "menufile/UnencodableText.h"
+#include "menufile/Utf16Units.h"
 
 namespace utf16 {
 
 namespace {
-
-constexpr bool kWideIsUtf16 = sizeof(wchar_t) == 2;
-
-bool IsHigh(char32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLow(char32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // The UTF-16 units a wide character takes: 2 for a code point past the Basic Multilingual Plane where a
 // wide character holds one whole.
 std::size_t UnitsOf(wchar_t c) {
     const char32_t code = static_cast<char32_t>(c);
     return !kWideIsUtf16 && code > 0xFFFF ? 2 : 1;
-}
-
-void AppendUnit(std::string& bytes, char32_t unit) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
 }
 
 } // namespace
@@ -67,27 +52,6 @@ std::wstring Decode(std::string_view bytes, ByteOrder order, std::size_t* firstB
     if (firstBroken)
         *firstBroken = broken;
     return text;
-}
-
-std::string EncodeLittleEndian(std::wstring_view text) {
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto code = static_cast<char32_t>(text[i]);
-        if (IsHigh(code) && kWideIsUtf16 && i + 1 < text.size() &&
-            IsLow(static_cast<char32_t>(text[i + 1]))) {
-            AppendUnit(bytes, code);
-            AppendUnit(bytes, static_cast<char32_t>(text[++i]));
-        } else if (IsHigh(code) || IsLow(code) || code > 0x10FFFF) {
-            throw UnencodableText(i, code);
-        } else if (code > 0xFFFF) {
-            AppendUnit(bytes, 0xD800 + ((code - 0x10000) >> 10));
-            AppendUnit(bytes, 0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            AppendUnit(bytes, code);
-        }
-    }
-    return bytes;
 }
 
 std::size_t Length(std::wstring_view text) {

@@ -3,6 +3,7 @@
 #include "menufile/MenuFile.h"
 #include "menufile/NumberText.h"
 #include "menufile/PathText.h"
+#include "menufile/SlotStart.h"
 #include "resources/ResourceIds.h"
 #include "ui/StandardError.h"
 
@@ -59,6 +60,24 @@ ControlDescription MenuButton(std::wstring name, int left, int top, Anchors anch
             .font = kButtonFont,
             .hoverColour = Colour::Named(L"clYellow"),
             .handCursor = true};
+}
+
+// What a screen reader hears of a slot after its own description: what starting it does beyond opening
+// a file.
+std::wstring AccessibleDescriptionOf(const std::wstring& description, const menufile::SlotStart& start) {
+    std::wstring text = description;
+    const auto add = [&text](const wchar_t* note) {
+        if (!text.empty()) {
+            text += L' ';
+        }
+        text += note;
+    };
+    if (!start.webAddress.empty()) {
+        add(L"Opens a web address.");
+    } else if (start.runAsAdministrator) {
+        add(L"Asks for administrator rights.");
+    }
+    return text;
 }
 
 } // namespace
@@ -181,8 +200,9 @@ void TMainForm::LoadMenu() {
         ui::FlatButton& button = SlotButton(slot);
         button.SetCaption(entry.caption);
         SlotDescriptions[static_cast<std::size_t>(slot - 1)] = entry.description;
-        button.SetAccessibleDescription(entry.description);
-        button.SetHint(menuFolder_ + entry.actionOnDisc);
+        const menufile::SlotStart& start = menu.starts[static_cast<std::size_t>(slot - 1)];
+        button.SetAccessibleDescription(AccessibleDescriptionOf(entry.description, start));
+        button.SetHint(start.webAddress.empty() ? menuFolder_ + entry.actionOnDisc : start.webAddress);
         button.SetVisible(entry.visible);
     }
 }
@@ -192,7 +212,26 @@ void TMainForm::CallAction(ui::Control& Sender) {
     if (slot == 0) {
         return;
     }
-    starter_.OpenIfFile(menuFolder_ + menu_.slots[static_cast<std::size_t>(slot - 1)].actionOnDisc, Handle());
+    const std::size_t index = static_cast<std::size_t>(slot - 1);
+    const menufile::SlotStart& start = menu_.starts[index];
+    // A value the maker would refuse never starts, whoever wrote the file.
+    if (!menufile::IsStartable(start)) {
+        return;
+    }
+    const HWND owner = Handle();
+    bool taken = false;
+    if (!start.webAddress.empty()) {
+        taken = starter_.OpenAddress(start.webAddress, owner);
+    } else {
+        // The root as the menu sees it, without the backslash that ends the folder.
+        const std::wstring discRoot = menuFolder_.substr(0, menuFolder_.size() - 1);
+        taken = starter_.OpenIfFile(menuFolder_ + menu_.slots[index].actionOnDisc, owner,
+                                    menufile::WithDiscFolder(start.arguments, discRoot),
+                                    start.runAsAdministrator);
+    }
+    if (taken && start.closeMenu) {
+        Close();
+    }
 }
 
 void TMainForm::CallDes(ui::Control& Sender) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the maker's editor over a filled-in Hebrew and Latin project to a PNG picture, headless:
 #   tools/screenshot-editor.sh [output-folder] [build-folder]
-# Writes trellis-editor.png, and trellis-image-log.png: the log after Project > Make Disc Image... made the
-# project's disc and its image. With DPI=144 or DPI=192 in the environment the screen has that DPI and
+# Writes trellis-editor.png; trellis-slot-settings.png and trellis-disc-icon.png: slot 1's settings window
+# and the Options window with the disc icon; and trellis-image-log.png: the log after Project > Make Disc
+# Image... made the project's disc and its image. With DPI=144 or DPI=192 in the environment the screen has that DPI and
 # only the editor is shot, as trellis-editor-<dpi>dpi.png. Needs the Windows build, Wine, Xvfb, xdotool,
 # iconv and ImageMagick.
 set -euo pipefail
@@ -45,6 +46,14 @@ mkdir -p "$work/Demo"
     echo "[ButtonsVisible]"
     for n in 1 2 3 4; do echo "Button${n}Visible=True"; done
     for n in 5 6 7 8; do echo "Button${n}Visible=False"; done
+    echo "[ButtonsArguments]"
+    echo 'Button1Arguments=/S /config="%DISC%\Inst01\setup.ini"'
+    echo "[ButtonsRunAs]"
+    echo "Button1RunAs=True"
+    echo "[ButtonsCloseMenu]"
+    echo "Button1CloseMenu=True"
+    echo "[DiscOptions]"
+    echo 'IconFileName=C:\Art\Disc.ico'
 } | sed 's/$/\r/' | iconv -f UTF-8 -t CP1255 >"$work/Demo/InstAP.Lum"
 
 
@@ -82,4 +91,15 @@ head -c 300000 /dev/zero >"$drive/Setups/App/setup.exe"
 echo "Notes on this version" >"$drive/Setups/Docs/readme.txt"
 head -c 120000 /dev/zero >"$drive/Setups/Runtime/install.exe"
 echo "<html></html>" >"$drive/Setups/Web/home.html"
+cp resources/installer.ico "$drive/Art/Disc.ico"
 shoot log-rect.txt trellis-image-log.png Demo image
+
+for dialog in slot:trellis-slot-settings options:trellis-disc-icon; do
+    # The window before must be gone from the screen, and its place file with it.
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    sleep 3
+    rm -f "$work/dialog-rect.txt"
+    shoot dialog-rect.txt "${dialog#*:}.png" Demo "${dialog%%:*}"
+done
+cp "$work/Demo/Autorun.inf" "$out/Autorun.inf"
+echo "screenshot-editor: wrote $out/Autorun.inf"

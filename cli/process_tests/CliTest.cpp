@@ -134,12 +134,14 @@ TEST_F(CliTest, NewMakesAProjectThatShowPrintsAsUtf8Json) {
     // The project by its menu file, given by a full path in another spelling of the name.
     const CliResult shown = Cli({L"show", Full(L"Demo\\instap.lum"), L"--json"});
     EXPECT_EQ(shown.exitCode, 0u) << shown.ErrorText();
-    EXPECT_EQ(shown.out.rfind(
-                  "{\r\n  \"title\": \"" + kTitleUtf8 + "\",\r\n  \"logo\": \"\",\r\n  \"slots\": [\r\n", 0),
+    EXPECT_EQ(shown.out.rfind("{\r\n  \"title\": \"" + kTitleUtf8 +
+                                  "\",\r\n  \"logo\": \"\",\r\n  \"icon\": \"\",\r\n  \"slots\": [\r\n",
+                              0),
               0u)
         << shown.out;
-    const std::string emptySlot =
-        "{\"caption\": \"\", \"description\": \"\", \"action\": \"\", \"visible\": false}";
+    const std::string emptySlot = "{\"caption\": \"\", \"description\": \"\", \"action\": \"\", \"visible\": "
+                                  "false, \"arguments\": \"\", "
+                                  "\"admin\": false, \"url\": \"\", \"close\": false}";
     std::size_t slots = 0;
     for (std::size_t at = shown.out.find(emptySlot); at != std::string::npos;
          at = shown.out.find(emptySlot, at + 1)) {
@@ -192,16 +194,17 @@ TEST_F(CliTest, SetWritesEveryKeyAsSaveDoesAndShowPrintsThemBack) {
     const CliResult shown = Cli({L"show", L"Demo"});
     EXPECT_EQ(shown.exitCode, 0u) << shown.ErrorText();
     const std::vector<std::wstring> lines = shown.OutLines();
-    ASSERT_EQ(lines.size(), 34u);
-    EXPECT_EQ(std::vector<std::wstring>(lines.begin(), lines.begin() + 6),
+    ASSERT_EQ(lines.size(), 67u);
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin(), lines.begin() + 11),
               (std::vector<std::wstring>{
-                  L"title=" + kTitle, L"logo=" + Full(L"Sources\\Logo.bmp"), L"slot1.caption=Install App",
-                  L"slot1.description=Puts \"App\" on the computer",
-                  L"slot1.action=" + Full(L"Sources\\App\\setup.exe"), L"slot1.visible=true"}));
-    EXPECT_EQ(lines[10], L"slot3.caption=Hidden");
-    EXPECT_EQ(lines[12], L"slot3.action=" + Full(L"Sources\\Docs\\readme.txt")) << "kept as a full path";
-    EXPECT_EQ(lines[13], L"slot3.visible=false");
-    EXPECT_EQ(lines[33], L"slot8.visible=false") << "a slot without a caption is stored as not visible";
+                  L"title=" + kTitle, L"logo=" + Full(L"Sources\\Logo.bmp"), L"icon=",
+                  L"slot1.caption=Install App", L"slot1.description=Puts \"App\" on the computer",
+                  L"slot1.action=" + Full(L"Sources\\App\\setup.exe"), L"slot1.visible=true",
+                  L"slot1.arguments=", L"slot1.admin=false", L"slot1.url=", L"slot1.close=false"}));
+    EXPECT_EQ(lines[19], L"slot3.caption=Hidden");
+    EXPECT_EQ(lines[21], L"slot3.action=" + Full(L"Sources\\Docs\\readme.txt")) << "kept as a full path";
+    EXPECT_EQ(lines[22], L"slot3.visible=false");
+    EXPECT_EQ(lines[62], L"slot8.visible=false") << "a slot without a caption is stored as not visible";
 
     // Empty values clear.
     ASSERT_EQ(Cli({L"set", L"Demo", L"logo=", L"slot1.action=", L"--quiet"}).exitCode, 0u);
@@ -244,6 +247,49 @@ TEST_F(CliTest, ARefusedValueChangesNothing) {
                   L"The caption of slot 3 holds a line break");
     ExpectFailure(Cli({L"set", L"Demo", L"slot1.caption=Changed", L"slot2.description=two\nlines"}),
                   L"description of slot 2 holds a line break");
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\InstAP.Lum")), menu);
+}
+
+TEST_F(CliTest, SetTakesHowASlotStartsAndShowPrintsItBack) {
+    NewProject(L"Demo");
+    const CliResult set =
+        Cli({L"set", L"Demo", L"--quiet", L"slot2.caption=Setup", L"slot2.arguments=/S /D=\"%DISC%\"",
+             L"slot2.admin=true", L"slot5.caption=Web", L"slot5.url=https://example.com/a?b=c",
+             L"slot5.close=true", L"icon=Sources\\Disc.ico"});
+    EXPECT_EQ(set.exitCode, 0u) << set.ErrorText();
+    const std::string menu = ReadBytes(Path(L"Demo\\InstAP.Lum"));
+    for (const std::string& line :
+         {std::string("Button2Arguments=/S /D=\"%DISC%\""), std::string("Button2RunAs=True"),
+          std::string("Button5WebAddress=https://example.com/a?b=c"), std::string("Button5CloseMenu=True"),
+          "IconFileName=" + fs::path(Full(L"Sources\\Disc.ico")).string()}) {
+        EXPECT_NE(menu.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << menu;
+    }
+    EXPECT_EQ(menu.find("Button1Arguments"), std::string::npos) << "keys only for the slots that use them";
+
+    const std::vector<std::wstring> lines = Cli({L"show", L"Demo"}).OutLines();
+    ASSERT_EQ(lines.size(), 67u);
+    EXPECT_EQ(lines[2], L"icon=" + Full(L"Sources\\Disc.ico"));
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin() + 15, lines.begin() + 19),
+              (std::vector<std::wstring>{L"slot2.arguments=/S /D=\"%DISC%\"", L"slot2.admin=true",
+                                         L"slot2.url=", L"slot2.close=false"}));
+    EXPECT_EQ(lines[41], L"slot5.url=https://example.com/a?b=c");
+    EXPECT_EQ(lines[42], L"slot5.close=true");
+    const std::wstring json = Cli({L"show", L"Demo", L"--json"}).OutText();
+    EXPECT_NE(json.find(L"\"visible\": false, \"arguments\": \"/S /D=\\\"%DISC%\\\"\", \"admin\": true, "
+                        L"\"url\": \"\", \"close\": false}"),
+              std::wstring::npos)
+        << json;
+}
+
+TEST_F(CliTest, AnAddressOfAnotherSchemeOrAControlCharacterIsRefusedWithItsFieldNamed) {
+    NewProject(L"Demo", {L"--title", L"Kept"});
+    const std::string menu = ReadBytes(Path(L"Demo\\InstAP.Lum"));
+    ExpectFailure(Cli({L"set", L"Demo", L"title=Changed", L"slot4.url=ftp://example.com/setup.exe"}),
+                  L"The web address of slot 4 holds \"ftp://example.com/setup.exe\"");
+    ExpectFailure(Cli({L"set", L"Demo", L"slot6.arguments=/S\t/x"}),
+                  L"The command line of slot 6 holds the control character U+0009");
+    ExpectFailure(Cli({L"set", L"Demo", L"slot6.url=https://example.com/\x7F"}),
+                  L"The web address of slot 6 holds the control character U+007F");
     EXPECT_EQ(ReadBytes(Path(L"Demo\\InstAP.Lum")), menu);
 }
 
@@ -313,7 +359,9 @@ TEST_F(CliTest, BuildPrintsTheEditorsLogAndAssemblesTheDisc) {
     EXPECT_EQ(ReadBytes(Path(L"Demo\\Inst01\\Data\\data.bin")), "data");
     EXPECT_EQ(ReadBytes(Path(L"Demo\\Inst01\\setup.exe")), "MZ setup");
     EXPECT_EQ(ReadBytes(Path(L"Demo\\installer.exe")), ReadBytes(Path(L"installer.exe")));
-    EXPECT_EQ(ReadBytes(Path(L"Demo\\Autorun.inf")), ReadBytes(Path(L"Autorun.inf")));
+    EXPECT_EQ(ReadBytes(Path(L"Demo\\Autorun.inf")),
+              ReadBytes(Path(L"Autorun.inf")) + "label=Demo\r\naction=Demo\r\n")
+        << "the program folder's lines, then the disc's name";
     EXPECT_EQ(ReadBytes(Path(L"Demo\\Wiz\\Exit1.bmp")), ReadBytes(Path(L"Wiz\\Exit1.bmp")));
     EXPECT_EQ(ReadBytes(Path(L"Demo\\InstDemo\\Logo.bmp")), "logo");
     EXPECT_FALSE(fs::exists(Path(L"Demo\\Inst02")));

@@ -59,6 +59,31 @@ TEST(ArgumentsTest, SetTakesEveryKeyOfTheProjectWithItsValueAsGiven) {
     }
 }
 
+TEST(ArgumentsTest, SetTakesHowASlotStartsAndTheDiscIcon) {
+    const Arguments set =
+        ParseArguments({L"set", L"Demo", L"slot2.arguments=/S /D=\"%DISC%\"", L"slot2.admin=true",
+                        L"slot7.url=https://example.com/", L"slot7.close=false", L"slot1.close=true",
+                        L"icon=art\\disc.ico", L"slot8.arguments="});
+    const struct {
+        Field field;
+        int slot;
+        const wchar_t* value;
+    } expected[] = {{Field::Arguments, 2, L"/S /D=\"%DISC%\""},
+                    {Field::Admin, 2, L"true"},
+                    {Field::Url, 7, L"https://example.com/"},
+                    {Field::Close, 7, L"false"},
+                    {Field::Close, 1, L"true"},
+                    {Field::Icon, 0, L"art\\disc.ico"},
+                    {Field::Arguments, 8, L""}};
+    ASSERT_EQ(set.assignments.size(), std::size(expected));
+    for (std::size_t i = 0; i < set.assignments.size(); ++i) {
+        SCOPED_TRACE(set.assignments[i].key);
+        EXPECT_EQ(set.assignments[i].field, expected[i].field);
+        EXPECT_EQ(set.assignments[i].slot, expected[i].slot);
+        EXPECT_EQ(set.assignments[i].value, expected[i].value);
+    }
+}
+
 TEST(ArgumentsTest, CheckAndImageTakeTheirMediumLabelAndFile) {
     const Arguments checked = ParseArguments({L"check", L"--media", L"dvd-dl", L"Demo"});
     EXPECT_EQ(checked.command, Command::Check);
@@ -124,6 +149,9 @@ TEST(ArgumentsTest, ALineThatAsksForNothingWeDoIsAUsageErrorOfItsCommand) {
         {{L"set", L"Demo", L"slot1.visible=yes"}, Command::Set, L"\"yes\""},
         {{L"set", L"Demo", L"udf=true"}, Command::Set, L"\"true\""},
         {{L"set", L"Demo", L"slot1.visible=True"}, Command::Set, L"\"True\""},
+        {{L"set", L"Demo", L"slot1.admin=yes"}, Command::Set, L"\"yes\""},
+        {{L"set", L"Demo", L"slot1.close=1"}, Command::Set, L"\"1\""},
+        {{L"set", L"Demo", L"slot9.url=https://x"}, Command::Set, L"\"slot9.url\""},
         {{L"show", L"Demo", L"--bogus"}, Command::Show, L"--bogus"},
         {{L"set", L"Demo", L"media=floppy"}, Command::Set, L"\"floppy\""},
         {{L"set", L"Demo", L"media=CD"}, Command::Set, L"\"CD\""},

@@ -17,6 +17,10 @@ menufile::Menu SampleMenu() {
                      .actionOnDisc = L"",
                      .visible = true};
     menu.slots[7].caption = L"Last";
+    menu.starts[0] = {
+        .arguments = L"/S /D=\"%DISC%\"", .runAsAdministrator = true, .webAddress = L"", .closeMenu = true};
+    menu.starts[7].webAddress = L"https://example.com/?a=1&b=\"2\"";
+    menu.discIconPath = L"C:\\Art\\Disc.ico";
     return menu;
 }
 
@@ -47,13 +51,17 @@ TEST(ProjectTextTest, TheJsonObjectHoldsTheTitleTheLogoAndEightSlots) {
     EXPECT_EQ(
         json.rfind(
             L"{\n  \"title\": \"Disc \u05E9\u05DC\u05D5\u05DD\",\n  \"logo\": \"C:\\\\Art\\\\Logo.bmp\",\n  "
+            L"\"icon\": \"C:\\\\Art\\\\Disc.ico\",\n  "
             L"\"slots\": [\n    {\"caption\": \"Setup\", \"description\": \"Say \\\"hi\\\"\", "
-            L"\"action\": \"C:\\\\App\\\\setup.exe\", \"visible\": true},\n",
+            L"\"action\": \"C:\\\\App\\\\setup.exe\", \"visible\": true, \"arguments\": \"/S "
+            L"/D=\\\"%DISC%\\\"\", "
+            L"\"admin\": true, \"url\": \"\", \"close\": true},\n",
             0),
         0u)
         << json;
     EXPECT_NE(json.find(L"{\"caption\": \"Last\", \"description\": \"\", \"action\": \"\", \"visible\": "
-                        L"false}\n  ]\n}\n"),
+                        L"false, \"arguments\": \"\", \"admin\": false, "
+                        L"\"url\": \"https://example.com/?a=1&b=\\\"2\\\"\", \"close\": false}\n  ]\n}\n"),
               std::wstring::npos)
         << json;
     std::size_t objects = 0;
@@ -67,14 +75,18 @@ TEST(ProjectTextTest, TheJsonObjectHoldsTheTitleTheLogoAndEightSlots) {
 TEST(ProjectTextTest, TheLinesUseTheKeysOfSet) {
     const std::wstring lines = cli::MenuLines(SampleMenu());
     EXPECT_EQ(
-        lines.rfind(L"title=Disc \u05E9\u05DC\u05D5\u05DD\nlogo=C:\\Art\\Logo.bmp\nslot1.caption=Setup\n"
+        lines.rfind(L"title=Disc \u05E9\u05DC\u05D5\u05DD\nlogo=C:\\Art\\Logo.bmp\nicon=C:\\Art\\Disc.ico\n"
+                    L"slot1.caption=Setup\n"
                     L"slot1.description=Say \"hi\"\nslot1.action=C:\\App\\setup.exe\nslot1.visible=true\n"
+                    L"slot1.arguments=/S /D=\"%DISC%\"\nslot1.admin=true\nslot1.url=\nslot1.close=true\n"
                     L"slot2.caption=\n",
                     0),
         0u);
-    EXPECT_NE(lines.find(L"\nslot8.caption=Last\nslot8.description=\nslot8.action=\nslot8.visible=false\n"),
+    EXPECT_NE(lines.find(L"\nslot8.caption=Last\nslot8.description=\nslot8.action=\nslot8.visible=false\n"
+                         L"slot8.arguments=\nslot8.admin=false\nslot8.url=https://example.com/?a=1&b=\"2\"\n"
+                         L"slot8.close=false\n"),
               std::wstring::npos);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), L'\n'), 2 + 8 * 4);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), L'\n'), 3 + 8 * 8);
 }
 
 } // namespace

@@ -115,6 +115,43 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {},
                  false},
+        RuleCase{"AWebAddressAndAnActionFileBoth",
+                 [](CheckFixture& f) { f.project.menu.starts[0].webAddress = L"https://example.com/"; },
+                 {L" # Error: Slot 1: opens the web address https://example.com/ and has the action file "
+                  L"%T%\\Sources\\App\\setup.exe; a slot opens one or the other."}},
+        RuleCase{"AWebAddressAlone",
+                 [](CheckFixture& f) {
+                     f.project.menu.slots[1] = {L"Web", L"", L"", L"", true};
+                     f.project.menu.starts[1] = {.arguments = L"",
+                                                 .runAsAdministrator = false,
+                                                 .webAddress = L"mailto:help@example.com",
+                                                 .closeMenu = true};
+                 },
+                 {},
+                 false},
+        RuleCase{"ARefusedScheme",
+                 [](CheckFixture& f) {
+                     f.project.menu.slots[1] = {L"Web", L"", L"", L"", true};
+                     f.project.menu.starts[1].webAddress = L"ftp://example.com/";
+                 },
+                 {L" # Error: The web address of slot 2 holds \"ftp://example.com/\", which a slot does not "
+                  L"open: it takes https://, http:// or mailto: addresses."}},
+        RuleCase{"AControlCharacterInTheArguments",
+                 [](CheckFixture& f) { f.project.menu.starts[0].arguments = L"/S\x1b[0m"; },
+                 {L" # Error: The command line of slot 1 holds the control character U+001B, which a slot "
+                  L"cannot start with."}},
+        RuleCase{"AMissingDiscIcon",
+                 [](CheckFixture& f) { f.project.menu.discIconPath = f.P(L"Art\\Disc.ico"); },
+                 {L" # Error: The disc icon %T%\\Art\\Disc.ico is missing."}},
+        RuleCase{"ADiscIconThatIsABitmap",
+                 [](CheckFixture& f) {
+                     f.tree.MakeFile(L"Art\\Disc.ico", "BM a bitmap renamed");
+                     f.project.menu.discIconPath = f.P(L"Art\\Disc.ico");
+                 },
+                 {L" # Error: The disc icon %T%\\Art\\Disc.ico holds no image Windows could show."}},
+        RuleCase{"ADiscIconOfAnotherKind",
+                 [](CheckFixture& f) { f.project.menu.discIconPath = f.P(L"Sources\\Logo.bmp"); },
+                 {L" # Error: The disc icon %T%\\Sources\\Logo.bmp is not an .ico file."}},
         RuleCase{"AMissingLogo",
                  [](CheckFixture& f) { f.project.menu.logoPath = f.P(L"Art\\Gone.bmp"); },
                  {L" # Error: The logo %T%\\Art\\Gone.bmp is missing."}},

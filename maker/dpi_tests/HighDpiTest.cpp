@@ -277,7 +277,7 @@ TEST_F(HighDpiEditorTest, TheDialogsAreScaled) {
         bool outer;
     };
     const std::vector<Case> cases{{Program().NewForm, L"name prompt", {321, 95}, false},
-                                  {Program().OptionsForm, L"Options", {318, 124}, true},
+                                  {Program().OptionsForm, L"Options", {318, 176}, true},
                                   {Program().LogForm, L"log", {414, 440}, true},
                                   {Program().ProgressForm, L"progress", {360, 112}, false},
                                   {Program().InstallsForm, L"catalog", {737, 463}, true}};

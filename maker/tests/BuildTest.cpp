@@ -108,7 +108,8 @@ TEST_F(BuildTest, WhatLaterBuildsKeepAndRemove) {
     EXPECT_FALSE(Exists(L"Demo\\Inst03"));
     EXPECT_EQ(ReadBytes(L"Demo\\Inst04\\setup.exe"), "MZ setup");
     EXPECT_EQ(ReadBytes(L"Demo\\InstDemo\\Logo.bmp"), "second logo") << "a changed picture reaches the disc";
-    EXPECT_EQ(ReadBytes(L"Demo\\Autorun.inf"), "[autorun]\r\n");
+    EXPECT_EQ(ReadBytes(L"Demo\\Autorun.inf"), "[autorun]\r\nicon=installer.exe\r\n")
+        << "an untitled disc gets only its icon";
     const std::vector<std::wstring> lines = CopyLines();
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[4], L"Copying Logo file...");

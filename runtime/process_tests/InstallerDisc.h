@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace harness {
 
@@ -42,6 +43,32 @@ inline HWND WaitForMenu(const Process& process) {
     HWND menu = nullptr;
     WaitUntil([&] { return (menu = FindWindowOf(process.Id(), kMenuCaption)) != nullptr; });
     return menu;
+}
+
+// The child button of `menu` whose window text is `caption`.
+inline HWND ButtonCaptioned(HWND menu, const std::wstring& caption) {
+    std::pair<const std::wstring*, HWND> search{&caption, nullptr};
+    EnumChildWindows(
+        menu,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* found = reinterpret_cast<std::pair<const std::wstring*, HWND>*>(data);
+            if (ClassOf(child) == L"Button" && TextOf(child) == *found->first) {
+                found->second = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+// A click on `button` of another process, as its window receives one from the mouse.
+inline void ClickButton(HWND button) {
+    RECT client{};
+    GetClientRect(button, &client);
+    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(button, WM_LBUTTONUP, 0, middle);
 }
 
 } // namespace harness

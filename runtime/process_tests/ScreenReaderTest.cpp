@@ -16,22 +16,7 @@ namespace {
 
 using harness::TextOf;
 
-// The child button of `menu` whose window text is `caption`.
-HWND ButtonCaptioned(HWND menu, const std::wstring& caption) {
-    std::pair<const std::wstring*, HWND> search{&caption, nullptr};
-    EnumChildWindows(
-        menu,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* found = reinterpret_cast<std::pair<const std::wstring*, HWND>*>(data);
-            if (harness::ClassOf(child) == L"Button" && TextOf(child) == *found->first) {
-                found->second = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.second;
-}
+using harness::ButtonCaptioned;
 
 // A text property of the window's accessible object; what the call gave and the text.
 struct Answer {
@@ -102,6 +87,27 @@ TEST(ScreenReaderTest, EachSlotButtonIsNamedByItsCaptionAndDescribedByItsDescrip
         EXPECT_EQ(AccessibleText(button, &IAccessible::get_accDescription).text, L"");
     }
 
+    PostMessageW(menu, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process.WaitForExit(), 0u);
+}
+
+TEST(ScreenReaderTest, ASlotThatOpensAnAddressOrAsksForRightsSaysSoAfterItsDescription) {
+    ui::ComApartment apartment;
+    harness::Disc disc(L"ScreenReaderStart");
+    disc.AddProgram(L"installer.exe");
+    disc.WriteFile(L"InstAP.Lum", "[ButtonsCaption]\r\nButton1Caption=Setup\r\nButton2Caption=Web\r\n"
+                                  "[ButtonsDescription]\r\nButton1Description=Installs the tools\r\n"
+                                  "Button2Description=Our pages\r\n"
+                                  "[ButtonsVisible]\r\nButton1Visible=True\r\nButton2Visible=True\r\n"
+                                  "[ButtonsRunAs]\r\nButton1RunAs=True\r\n"
+                                  "[ButtonsWebAddress]\r\nButton2WebAddress=https://example.com/\r\n");
+    harness::Process process = disc.Start(L"installer.exe");
+    HWND menu = harness::WaitForMenu(process);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(AccessibleText(ButtonCaptioned(menu, L"Setup"), &IAccessible::get_accDescription).text,
+              L"Installs the tools Asks for administrator rights.");
+    EXPECT_EQ(AccessibleText(ButtonCaptioned(menu, L"Web"), &IAccessible::get_accDescription).text,
+              L"Our pages Opens a web address.");
     PostMessageW(menu, WM_CLOSE, 0, 0);
     EXPECT_EQ(process.WaitForExit(), 0u);
 }

@@ -779,6 +779,142 @@ TEST_F(MainFormTest, ARealClickStartsTheSlotAndLeavesTheFocusWithTheWindow) {
     EXPECT_NE(GetFocus(), button);
 }
 
+// --- How a slot starts ------------------------------------------------------------------------------
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> settings; // lines after slot 1's action and visible keys
+    std::wstring verb;                 // empty: nothing reaches the shell
+    std::wstring file;                 // relative to the menu folder, or a web address when it has ':'
+    std::wstring parameters;           // "<root>" stands for the menu folder without its backslash
+};
+
+void PrintTo(const StartCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class SlotStartTest : public MainFormTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(SlotStartTest, TheShellGetsWhatTheSlotSays) {
+    std::vector<std::string> lines{"[ButtonsCaption]", "Button1Caption=Setup",
+                                   "[ButtonsAction]",  "Button1Action=Inst01\\setup.exe",
+                                   "[ButtonsVisible]", "Button1Visible=True"};
+    lines.insert(lines.end(), GetParam().settings.begin(), GetParam().settings.end());
+    folder_.WriteMenu(MenuText(lines));
+    folder_.WriteFile(L"Inst01\\setup.exe", "x");
+    TMainForm& form = Open();
+    ClickByMessages(form.SlotButton(1).Handle());
+
+    if (GetParam().verb.empty()) {
+        EXPECT_TRUE(starter_.requests.empty());
+        return;
+    }
+    ASSERT_EQ(starter_.requests.size(), 1u);
+    const ui::ShellRequest& request = starter_.requests[0];
+    EXPECT_EQ(request.verb, GetParam().verb);
+    const std::wstring file = GetParam().file;
+    EXPECT_EQ(request.file, file.find(L':') == std::wstring::npos ? folder_.PathOf(file) : file);
+    std::wstring parameters = GetParam().parameters;
+    const std::wstring root = folder_.Path().substr(0, folder_.Path().size() - 1);
+    for (std::size_t at; (at = parameters.find(L"<root>")) != std::wstring::npos;) {
+        parameters.replace(at, 6, root);
+    }
+    EXPECT_EQ(request.parameters, parameters);
+    EXPECT_EQ(request.owner, form.Handle());
+    EXPECT_TRUE(IsWindowVisible(form.Handle())) << "the menu stays open unless the slot says otherwise";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlotStartTest,
+    ::testing::Values(
+        StartCase{"PlainFile", {}, L"open", L"Inst01\\setup.exe", L""},
+        StartCase{"Arguments",
+                  {"[ButtonsArguments]", "Button1Arguments=/S /norestart"},
+                  L"open",
+                  L"Inst01\\setup.exe",
+                  L"/S /norestart"},
+        StartCase{
+            "DiscFolderInArguments",
+            {"[ButtonsArguments]", "Button1Arguments=/config=\"%DISC%\\Inst01\\setup.ini\" /log=%DISC%"},
+            L"open",
+            L"Inst01\\setup.exe",
+            L"/config=\"<root>\\Inst01\\setup.ini\" /log=<root>"},
+        StartCase{"Administrator",
+                  {"[ButtonsRunAs]", "Button1RunAs=True", "[ButtonsArguments]", "Button1Arguments=/S"},
+                  L"runas",
+                  L"Inst01\\setup.exe",
+                  L"/S"},
+        StartCase{"WebAddressInsteadOfTheFile",
+                  {"[ButtonsWebAddress]", "Button1WebAddress=https://example.com/help?x=1", "[ButtonsRunAs]",
+                   "Button1RunAs=True", "[ButtonsArguments]", "Button1Arguments=/S"},
+                  L"open",
+                  L"https://example.com/help?x=1",
+                  L""},
+        StartCase{"MailAddress",
+                  {"[ButtonsWebAddress]", "Button1WebAddress=mailto:help@example.com"},
+                  L"open",
+                  L"mailto:help@example.com",
+                  L""},
+        StartCase{"RefusedScheme",
+                  {"[ButtonsWebAddress]", "Button1WebAddress=file:///C:/Windows/notepad.exe"},
+                  L"",
+                  L"",
+                  L""},
+        StartCase{"ControlCharacterInTheAddress",
+                  {"[ButtonsWebAddress]", "Button1WebAddress=https://a\tb"},
+                  L"",
+                  L"",
+                  L""},
+        StartCase{"ControlCharacterInTheArguments",
+                  {"[ButtonsArguments]", "Button1Arguments=/S\t/x"},
+                  L"",
+                  L"",
+                  L""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainFormTest, ASlotThatClosesTheMenuClosesItOnceTheShellTookTheRequest) {
+    folder_.WriteMenu(
+        MenuText({"[ButtonsCaption]", "Button1Caption=Setup", "Button2Caption=Web", "[ButtonsAction]",
+                  "Button1Action=Inst01\\setup.exe", "[ButtonsVisible]", "Button1Visible=True",
+                  "Button2Visible=True", "[ButtonsCloseMenu]", "Button1CloseMenu=True",
+                  "Button2CloseMenu=True", "[ButtonsWebAddress]", "Button2WebAddress=https://example.com/"}));
+    folder_.WriteFile(L"Inst01\\setup.exe", "x");
+    TMainForm& form = Open();
+    HWND window = form.Handle();
+
+    // Declined (the rights prompt answered No): the menu stays, and says nothing.
+    starter_.taken = false;
+    ClickByMessages(form.SlotButton(1).Handle());
+    ASSERT_EQ(starter_.requests.size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(dialogs_.messages.empty());
+
+    starter_.taken = true;
+    HWND button = form.SlotButton(2).Handle();
+    ASSERT_TRUE(HoverUntil(button, [&] { return form.SlotButton(2).Hovered(); }));
+    pointer::ClickHere();
+    EXPECT_TRUE(pointer::PumpUntil([&] { return !IsWindow(window); }, 2000ms)) << "the menu stayed open";
+    ASSERT_EQ(starter_.requests.size(), 2u);
+    EXPECT_EQ(starter_.requests[1].file, L"https://example.com/");
+}
+
+TEST_F(MainFormTest, AScreenReaderHearsWhatASlotDoesBeyondOpeningAFile) {
+    folder_.WriteMenu(
+        MenuText({"[ButtonsCaption]", "Button1Caption=Setup", "Button2Caption=Web", "Button3Caption=Plain",
+                  "Button4Caption=Bare", "[ButtonsDescription]", "Button1Description=Installs the tools",
+                  "Button2Description=Our pages", "Button3Description=Reads the notes", "[ButtonsVisible]",
+                  "Button1Visible=True", "Button2Visible=True", "Button3Visible=True", "Button4Visible=True",
+                  "[ButtonsRunAs]", "Button1RunAs=True", "Button4RunAs=True", "[ButtonsWebAddress]",
+                  "Button2WebAddress=https://example.com/"}));
+    TMainForm& form = Open();
+    EXPECT_EQ(form.SlotButton(1).AccessibleDescription(),
+              L"Installs the tools Asks for administrator rights.");
+    EXPECT_EQ(form.SlotButton(2).AccessibleDescription(), L"Our pages Opens a web address.");
+    EXPECT_EQ(form.SlotButton(3).AccessibleDescription(), L"Reads the notes");
+    EXPECT_EQ(form.SlotButton(4).AccessibleDescription(), L"Asks for administrator rights.");
+    EXPECT_EQ(ToolTipText(form.SlotButton(2).Handle()), L"https://example.com/");
+}
+
 TEST_F(MainFormTest, TheSlotOfASenderIsFoundByTheControlItself) {
     WriteStandardDisc();
     TMainForm& form = Open();

@@ -9,9 +9,14 @@ namespace testwindow {
 class RecordingStarter : public ui::ShellStarter {
 public:
     std::vector<ui::ShellRequest> requests;
+    // What the shell answers: false as when the user declines the rights prompt.
+    bool taken = true;
 
 protected:
-    void Submit(const ui::ShellRequest& request) override { requests.push_back(request); }
+    bool Submit(const ui::ShellRequest& request) override {
+        requests.push_back(request);
+        return taken;
+    }
 };
 
 } // namespace testwindow

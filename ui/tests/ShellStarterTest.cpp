@@ -57,6 +57,57 @@ TEST_F(ShellStarterTest, EveryCallStartsTheFileAgainAndARemovedFileIsNoLongerSta
     EXPECT_EQ(starter_.requests.size(), 2u);
 }
 
+TEST_F(ShellStarterTest, ArgumentsAndAdministratorRightsReachTheShellWithTheFile) {
+    const std::wstring file = Path(L"Inst01\\setup.txt");
+    EXPECT_TRUE(starter_.OpenIfFile(file, owner_, L"/S /D=\"E:\\x y\"", true));
+    EXPECT_TRUE(starter_.OpenIfFile(file, owner_, L"/q", false));
+
+    ASSERT_EQ(starter_.requests.size(), 2u);
+    EXPECT_EQ(starter_.requests[0].verb, L"runas");
+    EXPECT_EQ(starter_.requests[0].file, file);
+    EXPECT_EQ(starter_.requests[0].parameters, L"/S /D=\"E:\\x y\"");
+    EXPECT_EQ(starter_.requests[0].owner, owner_);
+    EXPECT_EQ(starter_.requests[1].verb, L"open");
+    EXPECT_EQ(starter_.requests[1].parameters, L"/q");
+}
+
+TEST_F(ShellStarterTest, TheAnswerIsWhetherTheShellTookTheRequest) {
+    starter_.taken = false; // the user declined the rights prompt
+    EXPECT_FALSE(starter_.OpenIfFile(Path(L"Inst01\\setup.txt"), owner_, L"", true));
+    EXPECT_FALSE(starter_.OpenAddress(L"https://example.com/", owner_));
+    EXPECT_EQ(starter_.requests.size(), 2u);
+    starter_.taken = true;
+    EXPECT_FALSE(starter_.OpenIfFile(Path(L"Inst01\\gone.exe"), owner_)) << "nothing was there to start";
+}
+
+// Addresses: only the openable ones reach the shell, as given.
+class ShellStarterAddressTest : public ShellStarterTest,
+                                public ::testing::WithParamInterface<std::pair<const wchar_t*, bool>> {};
+
+TEST_P(ShellStarterAddressTest, OnlyAnOpenableAddressReachesTheShell) {
+    const std::wstring address = GetParam().first;
+    EXPECT_EQ(starter_.OpenAddress(address, owner_), GetParam().second);
+    if (!GetParam().second) {
+        EXPECT_TRUE(starter_.requests.empty());
+        return;
+    }
+    ASSERT_EQ(starter_.requests.size(), 1u);
+    EXPECT_EQ(starter_.requests[0].verb, L"open");
+    EXPECT_EQ(starter_.requests[0].file, address);
+    EXPECT_EQ(starter_.requests[0].parameters, L"");
+    EXPECT_EQ(starter_.requests[0].show, SW_SHOW);
+    EXPECT_EQ(starter_.requests[0].owner, owner_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ShellStarterAddressTest,
+                         ::testing::Values(std::pair{L"https://example.com/a?b=c", true},
+                                           std::pair{L"http://example.com", true},
+                                           std::pair{L"mailto:help@example.com", true},
+                                           std::pair{L"file:///C:/Windows/notepad.exe", false},
+                                           std::pair{L"C:\\Windows\\notepad.exe", false},
+                                           std::pair{L"https://example.com/\r\nx", false},
+                                           std::pair{L"", false}));
+
 // Paths at which there is no file: nothing reaches the shell.
 class ShellStarterNoFileTest : public ShellStarterTest,
                                public ::testing::WithParamInterface<const wchar_t*> {};
