@@ -173,8 +173,6 @@ std::uint16_t Crc16(const std::byte* bytes, std::size_t count) {
 std::uint64_t Plan(const Tree& tree, const FolderOrder& order, std::uint64_t next, Layout& layout) {
     layout.entrySector.assign(tree.Size(), 0);
     layout.idBytes.assign(tree.Size(), 0);
-    layout.fileSetSector = static_cast<std::uint32_t>(next);
-    next += 2; // the file set descriptor and its terminator
     for (std::size_t f = 0; f < order.folders.size(); ++f) {
         const std::size_t folder = order.folders[f];
         ++layout.folders;
@@ -307,7 +305,7 @@ void Writer::Sequence(Sink& sink, std::uint32_t start) const {
     Dstring(&logical[84], 128, label);
     Le32(&logical[212], kSectorBytes);
     Regid(&logical[216], "*OSTA UDF Compliant", kUdfRevision);
-    LongAd(&logical[248], 2 * kSectorBytes, layout_.fileSetSector - kPartitionStart);
+    LongAd(&logical[248], kFileSetSectors * kSectorBytes, kFileSetSector - kPartitionStart);
     Le32(&logical[264], 6); // one partition map of type 1
     Le32(&logical[268], 1);
     Developer(&logical[272]);
@@ -329,10 +327,10 @@ void Writer::Sequence(Sink& sink, std::uint32_t start) const {
     Put(sink, end);
 }
 
-void Writer::Files(Sink& sink) const {
-    sink.ZerosTo(layout_.fileSetSector);
+void Writer::FileSet(Sink& sink) const {
+    sink.ZerosTo(kFileSetSector);
     const std::u16string_view label = volume_.labels.joliet;
-    const std::uint32_t block = layout_.fileSetSector - kPartitionStart;
+    const std::uint32_t block = kFileSetSector - kPartitionStart;
     Sector d{};
     Timestamp12(&d[16], volume_.created);
     Le16(&d[28], 3);
@@ -350,7 +348,9 @@ void Writer::Files(Sink& sink) const {
     Sector end{};
     Tag(end.data(), kTerminator, block + 1, 512);
     Put(sink, end);
+}
 
+void Writer::Files(Sink& sink) const {
     for (std::size_t f = 0; f < order_.folders.size(); ++f) {
         FileEntry(sink, order_.folders[f]);
         Identifiers(sink, f);

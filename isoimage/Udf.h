@@ -6,10 +6,11 @@
 //           volume, unallocated space, terminator); 48-53 its reserve copy
 //   64-65   the logical volume integrity descriptor and a terminator
 //   256     the first anchor; the last sector of the image holds the second
-//   257-    the one partition, to the end of the file data: the ISO 9660 path tables and directories
-//           lie in it too, then the file set descriptor and a terminator, then per folder (in the
-//           Joliet tree's order) its file entry, its file identifiers and the file entries of its
-//           files, then the file data both file systems point at.
+//   257-    the one partition, to the end of the file data: at its first blocks the file set
+//           descriptor and a terminator (where readers look for them), then the ISO 9660 path tables
+//           and directories, then per folder (in the Joliet tree's order) its file entry, its file
+//           identifiers and the file entries of its files, then the file data both file systems
+//           point at.
 #include "isoimage/Sink.h"
 #include "isoimage/Tree.h"
 #include "isoimage/Writer.h"
@@ -27,6 +28,9 @@ inline constexpr std::uint32_t kSequenceSectors = 16;
 inline constexpr std::uint32_t kIntegritySector = 64;
 inline constexpr std::uint32_t kAnchorSector = 256;
 inline constexpr std::uint32_t kPartitionStart = 257;
+// The file set descriptor and its terminator, at the partition's first blocks.
+inline constexpr std::uint32_t kFileSetSector = kPartitionStart;
+inline constexpr std::uint32_t kFileSetSectors = 2;
 
 // The folders in the order their structures are laid out, each with its entries in identifier order.
 struct FolderOrder {
@@ -37,7 +41,6 @@ struct FolderOrder {
 struct Layout {
     std::vector<std::uint32_t> entrySector; // of each tree entry's file entry
     std::vector<std::uint32_t> idBytes;     // of each folder's file identifiers
-    std::uint32_t fileSetSector = 0;
     std::uint32_t files = 0;
     std::uint32_t folders = 0;
 };
@@ -49,8 +52,7 @@ std::size_t CompressedName(std::u16string_view name, std::byte* into);
 // CRC-16 of ECMA-167 7.2.6 (CCITT, x^16 + x^12 + x^5 + 1, from 0).
 std::uint16_t Crc16(const std::byte* bytes, std::size_t count);
 
-// Places the file set descriptor and every file entry and folder from sector `next` on; returns the
-// first sector after them.
+// Places every file entry and folder from sector `next` on; returns the first sector after them.
 std::uint64_t Plan(const Tree& tree, const FolderOrder& order, std::uint64_t next, Layout& layout);
 
 // Writes the UDF structures in the image's order; each call starts at its sector.
@@ -63,7 +65,9 @@ public:
     void Recognition(Sink& sink) const;
     // The descriptor sequences, the integrity descriptor and the first anchor.
     void VolumeArea(Sink& sink) const;
-    // The file set, the file entries and the folders' file identifiers.
+    // The file set descriptor and its terminator.
+    void FileSet(Sink& sink) const;
+    // The file entries and the folders' file identifiers.
     void Files(Sink& sink) const;
     // The last sector of the image.
     void LastAnchor(Sink& sink) const;

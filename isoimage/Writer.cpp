@@ -207,8 +207,8 @@ Layout Plan(const Tree& tree, bool udfAsked) {
                       std::to_wstring(0xFFFF) + L" a disc image can hold.");
 
     // Primary, Joliet, terminator; with UDF its volume structures up to the first anchor, and the
-    // partition from there on holds all the rest.
-    std::uint64_t next = layout.udf ? udf::kPartitionStart : kFirstDescriptor + 3;
+    // partition from there on holds all the rest, its file set first.
+    std::uint64_t next = layout.udf ? udf::kFileSetSector + udf::kFileSetSectors : kFirstDescriptor + 3;
     for (TreeLayout* t : {&layout.primary, &layout.joliet}) {
         t->pathTableLba = static_cast<std::uint32_t>(next);
         next += 2 * std::uint64_t{SectorsFor(t->pathTableBytes)};
@@ -318,6 +318,7 @@ public:
         if (layout_.udf) {
             udf.Recognition(sink_);
             udf.VolumeArea(sink_);
+            udf.FileSet(sink_);
         }
         for (Kind kind : {Kind::Primary, Kind::Joliet}) {
             PathTable(kind, false);

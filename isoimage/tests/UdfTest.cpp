@@ -119,6 +119,7 @@ public:
     const std::string& Integrity() const { return integrity_; }
     std::uint64_t PartitionStart() const { return partitionStart_; }
     std::uint64_t PartitionEnd() const { return partitionStart_ + partitionBlocks_; }
+    std::uint32_t FileSetBlock() const { return fileSetBlock_; }
 
     std::string Bytes(const UdfEntry& entry) const {
         std::string bytes;
@@ -293,9 +294,6 @@ std::map<std::u16string, IsoFile> IsoTree(const Reader& read, std::uint64_t desc
 
 // --- Fixtures --------------------------------------------------------------------------------------------
 
-
-
-
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -411,6 +409,10 @@ TEST(Udf, TheTreeHoldsTheJolietTreeOverTheSameBytesWithWholeTags) {
     for (const std::string& d : udf.MainSequence())
         ids.push_back(U16(d, 0));
     EXPECT_EQ(ids, (std::vector<unsigned>{1, 4, 5, 6, 7, 8}));
+    // Readers and mastering tools look for the file set at the partition's first block, whatever the
+    // logical volume says; its terminator follows it.
+    EXPECT_EQ(udf.FileSetBlock(), 0u);
+    EXPECT_EQ(U16(read((udf.PartitionStart() + 1) * kSector, 16), 0), 8u) << "the file set's terminator";
 
     // Every entry of the folder, by its own name, and nothing else; each file's bytes.
     const auto folder = FolderEntries(s.Path("disc"));
