@@ -100,7 +100,12 @@ TEST_F(MovedProjectTest, AProjectMovedWithItsSourcesToAnotherDriveBuildsTheSameD
               lines.end())
         << shown.OutText();
     const CliResult checked = Cli({L"check", L"Disc\\Demo"}, moved.parent_path());
-    EXPECT_EQ(checked.OutLines(), (std::vector<std::wstring>{L"Checking the disc...", L" # Done."}));
+    // Nothing found: the heading, what the disc holds, and the end.
+    const std::vector<std::wstring> checkLines = checked.OutLines();
+    ASSERT_EQ(checkLines.size(), 3u) << checked.OutText();
+    EXPECT_EQ(checkLines[0], L"Checking the disc...");
+    EXPECT_TRUE(checkLines[1].starts_with(L" # The disc holds ")) << checkLines[1];
+    EXPECT_EQ(checkLines[2], L" # Done.");
 
     const CliResult rebuilt = Cli({L"build", L"Disc\\Demo", L"--quiet"}, moved.parent_path());
     ASSERT_EQ(rebuilt.exitCode, 0u) << rebuilt.ErrorText();

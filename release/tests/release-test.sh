@@ -34,7 +34,7 @@ import struct, sys, time, zipfile
 path, epoch, source, built = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 expected = """Autorun.inf CHANGELOG.txt Installs/ Installs/Details.ini README.txt Sample/ Sample/Autorun.inf Sample/Inst01/
 Sample/Inst01/readme.txt Sample/Inst02/ Sample/Inst02/notes.html Sample/InstAP.Lum Sample/InstDemo/
-Sample/InstDemo/Logo.bmp Sample/Wiz/ Sample/Wiz/Exit1.bmp Sample/Wiz/Exit2.bmp Sample/installer.exe
+Sample/InstDemo/Logo.bmp Sample/Trellis.Disc Sample/Wiz/ Sample/Wiz/Exit1.bmp Sample/Wiz/Exit2.bmp Sample/installer.exe
 SampleFiles/ SampleFiles/Logo.bmp SampleFiles/Notes/ SampleFiles/Notes/notes.html SampleFiles/Readme/
 SampleFiles/Readme/readme.txt Trellis.exe Wiz/ Wiz/Exit1.bmp Wiz/Exit2.bmp installer.exe trellis-cli.exe"""
 problems = []
