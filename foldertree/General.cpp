@@ -447,10 +447,10 @@ bool CopyInto(const std::wstring& source, const std::wstring& target, CopyRules 
             if (before == nullptr || !SameFile(file, *before)) {
                 const std::wstring to = JoinName(targetFolder, file.name);
                 DWORD error = made.existed ? ClearForCopy(entries, names, file) : 0;
-                // A read-only copy of an earlier build gives way to the new one.
-                if (error == 0 && before != nullptr && ReadOnly(*before) &&
-                    !SetFileAttributesW(to.c_str(), before->attributes & ~FILE_ATTRIBUTE_READONLY)) {
-                    error = GetLastError();
+                // An earlier build's copy goes first, read-only or not, so that the new one is made as a
+                // copy into an empty folder makes it.
+                if (error == 0 && before != nullptr) {
+                    error = UnlessGone(entries.Delete(file.name, ReadOnly(*before)));
                 }
                 if (error == 0) {
                     error =
@@ -506,12 +506,9 @@ std::uint32_t MirrorFile(const std::wstring& source, const std::wstring& target,
             error = Respell(ParentOf(to), before->name, name);
         }
         same = error == 0 && SameFile(*file, *before);
-        if (error == 0 && !same && before->link) {
+        if (error == 0 && !same) {
             FolderEntries entries(ParentOf(to));
-            error = UnlessGone(entries.Delete(name, false));
-        } else if (error == 0 && !same && ReadOnly(*before) &&
-                   !SetFileAttributesW(to.c_str(), before->attributes & ~FILE_ATTRIBUTE_READONLY)) {
-            error = GetLastError();
+            error = UnlessGone(entries.Delete(name, ReadOnly(*before)));
         }
     }
     std::uint64_t told = 0;
