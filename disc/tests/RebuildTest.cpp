@@ -283,3 +283,50 @@ TEST_F(RebuildTest, AStaleFileThatCannotGoIsNamedAndTheDiscIsIncomplete) {
 }
 
 } // namespace
+
+// Asks for a stop once a report comes from inside a file, after the files before it were counted.
+class StopInsideAFile : public disc::Monitor {
+public:
+    void Report(const disc::Progress& progress) override {
+        if (progress.filesDone == last.filesDone && progress.bytesDone > last.bytesDone) {
+            ++insideAFile;
+        }
+        last = progress;
+    }
+    bool StopRequested() override { return insideAFile > 0; }
+    disc::Progress last;
+    int insideAFile = 0;
+};
+
+TEST_F(RebuildTest, AStopInsideALargeFileLeavesNoHalfFileAndTheNextBuildCompletesIt) {
+    constexpr std::uint64_t kLarge = 64u << 20;
+    treetest::MakeSparseFile(tree.Path(L"Src\\big.bin"), kLarge);
+    const Tree sources = TreeOf(tree.Path(L"Src"));
+    StopInsideAFile monitor;
+    LinesLog log;
+    EXPECT_THROW(
+        disc::BuildProject(disc::Project{tree.Path(L"Demo"), menu}, tree.Path(L"Program\\"), log, &monitor),
+        disc::Stopped);
+
+    EXPECT_EQ(monitor.insideAFile, 1);
+    // Wiz's two, the logo, installer.exe, Autorun.inf and six in each of the two slots.
+    EXPECT_EQ(monitor.last.filesTotal, 5u + 2 * 6u);
+    EXPECT_GE(monitor.last.bytesTotal, 2 * kLarge);
+    EXPECT_LT(monitor.last.bytesTotal, 2 * kLarge + 1000);
+    EXPECT_LT(monitor.last.bytesDone, monitor.last.bytesTotal);
+    EXPECT_FALSE(tree.Exists(L"Demo\\Inst01\\big.bin")) << "no half file is left";
+    EXPECT_EQ(log.lines.back(), L"error:  # Stopped: the disc is incomplete; building again completes it.");
+    EXPECT_EQ(
+        std::count_if(log.lines.begin(), log.lines.end(),
+                      [](const std::wstring& line) { return line.find(L"Stopped") != std::wstring::npos; }),
+        1);
+    EXPECT_EQ(TreeOf(tree.Path(L"Src")), sources);
+
+    LinesLog again;
+    EXPECT_TRUE(Build(L"Demo", again)) << testing::PrintToString(again.lines);
+    const Tree built = TreeOf(tree.Path(L"Demo\\Inst01"));
+    for (const auto& [path, entry] : sources) {
+        EXPECT_EQ(built.at(path), entry) << testing::PrintToString(path);
+    }
+    EXPECT_EQ(built.size(), sources.size());
+}
