@@ -2,6 +2,7 @@
 
 #include "disc/DiscTree.h"
 #include "disc/Sources.h"
+#include "foldertree/Lists.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
 #include "isoimage/Limits.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace disc {
@@ -59,6 +61,47 @@ std::wstring ReadRefusal(const std::wstring& file) {
     return {};
 }
 
+// Whether the disc already holds a file as a build would copy it from elsewhere (its size, last-write time
+// and read-only mark equal the source's): the build then leaves it and never reads the source, so the
+// source's readability does not matter. Each folder is listed once, instead of every file being opened.
+class CurrentCopies {
+public:
+    explicit CurrentCopies(const Project& project) : project_(project) {}
+
+    bool Holds(const DiscEntry& entry) {
+        const std::wstring copy = foldertree::PlatformPath(project_.PathOf(entry.path));
+        const std::wstring source = foldertree::PlatformPath(entry.source);
+        if (foldertree::IsWithin(copy, source)) {
+            return false; // on the disc as it is: the image reads this very file
+        }
+        const foldertree::ListedFile* made = Find(copy);
+        const foldertree::ListedFile* from = Find(source);
+        return made != nullptr && from != nullptr && !made->link && !from->link && made->size == from->size &&
+               made->lastWrite == from->lastWrite &&
+               (made->attributes & FILE_ATTRIBUTE_READONLY) == (from->attributes & FILE_ATTRIBUTE_READONLY);
+    }
+
+private:
+    const foldertree::ListedFile* Find(const std::wstring& path) {
+        const std::size_t slash = path.rfind(L'\\');
+        const std::wstring folder = path.substr(0, slash);
+        auto [files, added] = folders_.try_emplace(Folded(folder));
+        if (added) {
+            foldertree::FolderListing listing;
+            if (foldertree::ReadFolder(folder, listing) == 0) {
+                for (foldertree::ListedFile& file : listing.files) {
+                    files->second.emplace(file.name, std::move(file));
+                }
+            }
+        }
+        const auto found = files->second.find(path.substr(slash + 1));
+        return found != files->second.end() ? &found->second : nullptr;
+    }
+
+    const Project& project_;
+    std::map<std::wstring, std::map<std::wstring, foldertree::ListedFile>> folders_;
+};
+
 void CheckSlots(const Project& project, Findings& findings) {
     std::wstring shownBefore[kSlotCount];
     for (int slot = 1; slot <= kSlotCount; ++slot) {
@@ -94,7 +137,7 @@ void CheckSlots(const Project& project, Findings& findings) {
     }
 }
 
-void CheckEntries(const DiscTree& tree, Findings& findings) {
+void CheckEntries(const DiscTree& tree, CurrentCopies& current, Findings& findings) {
     std::set<std::wstring> folders; // those that hold something
     for (const DiscEntry& entry : tree.entries) {
         const std::size_t slash = entry.path.rfind(L'\\');
@@ -145,7 +188,8 @@ void CheckEntries(const DiscTree& tree, Findings& findings) {
             findings.Add(Severity::Error, entry.slot, entry.source,
                          what +
                              L" is 4 GiB or larger; the image holds only smaller files, each in one extent.");
-        } else if (const std::wstring refusal = entry.planned ? L"" : ReadRefusal(entry.source);
+        } else if (const std::wstring refusal =
+                       entry.planned || current.Holds(entry) ? L"" : ReadRefusal(entry.source);
                    !refusal.empty()) {
             findings.Add(Severity::Warning, entry.slot, entry.source, what + L" cannot be read: " + refusal);
         }
@@ -188,7 +232,8 @@ CheckReport CheckProject(const Project& project, const std::wstring& programFold
     CheckSlots(project, findings);
     const DiscSources sources(project, programFolder);
     const DiscTree tree = PlanDisc(project, sources);
-    CheckEntries(tree, findings);
+    CurrentCopies current(project);
+    CheckEntries(tree, current, findings);
     CheckSize(tree, medium, findings);
     return findings.Take();
 }

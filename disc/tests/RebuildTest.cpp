@@ -330,3 +330,46 @@ TEST_F(RebuildTest, AStopInsideALargeFileLeavesNoHalfFileAndTheNextBuildComplete
     }
     EXPECT_EQ(built.size(), sources.size());
 }
+
+// A project kept in the program folder itself: its Wiz and installer.exe are the program's own, which a
+// build must leave as they are.
+TEST_F(RebuildTest, AProjectInTheProgramFolderKeepsTheProgramsOwnFiles) {
+    const Tree program = TreeOf(tree.Path(L"Program"));
+    LinesLog log;
+    EXPECT_TRUE(disc::BuildProject(disc::Project{tree.Path(L"Program"), menu}, tree.Path(L"Program\\"), log))
+        << testing::PrintToString(log.lines);
+    Tree after = TreeOf(tree.Path(L"Program"));
+    for (const auto& [path, entry] : program) {
+        EXPECT_EQ(after[path], entry) << testing::PrintToString(path);
+    }
+    EXPECT_EQ(after[L"Inst01\\setup.exe"].content, "MZ setup");
+}
+
+// The check opens only what the build will read: a source it cannot read raises no warning while the disc
+// holds its copy unchanged, and does once it changed.
+TEST_F(RebuildTest, TheCheckWarnsOfAnUnreadableSourceOnlyWhenTheBuildMustReadIt) {
+    LinesLog first;
+    ASSERT_TRUE(Build(L"Demo", first));
+    const auto unreadable = [&](const LinesLog& log, const std::wstring& file) {
+        const std::wstring line = L" # Warning: Slot 1: the file " + tree.Path(file) + L" cannot be read: " +
+                                  treetest::SystemMessage(ERROR_SHARING_VIOLATION);
+        return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end();
+    };
+    {
+        const HANDLE held = CreateFileW(tree.Path(L"Src\\Data\\data.bin").c_str(), GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        LinesLog again;
+        EXPECT_TRUE(Build(L"Demo", again)) << testing::PrintToString(again.lines);
+        EXPECT_FALSE(unreadable(again, L"Src\\Data\\data.bin")) << testing::PrintToString(again.lines);
+        CloseHandle(held);
+    }
+    Rewrite(tree, L"Src\\Data\\data.bin", "newer data");
+    const HANDLE held = CreateFileW(tree.Path(L"Src\\Data\\data.bin").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    LinesLog changed;
+    EXPECT_FALSE(Build(L"Demo", changed)) << "the copy fails on it";
+    CloseHandle(held);
+    EXPECT_TRUE(unreadable(changed, L"Src\\Data\\data.bin")) << testing::PrintToString(changed.lines);
+}
