@@ -75,8 +75,11 @@ public:
             return false; // on the disc as it is: the image reads this very file
         }
         const foldertree::ListedFile* made = Find(copy);
+        if (made == nullptr) {
+            return false; // a first build: the source's folder need not be listed again
+        }
         const foldertree::ListedFile* from = Find(source);
-        return made != nullptr && from != nullptr && !made->link && !from->link && made->size == from->size &&
+        return from != nullptr && !made->link && !from->link && made->size == from->size &&
                made->lastWrite == from->lastWrite &&
                (made->attributes & FILE_ATTRIBUTE_READONLY) == (from->attributes & FILE_ATTRIBUTE_READONLY);
     }
