@@ -147,6 +147,53 @@ disc::Project WritableProject(const std::wstring& given) {
     return project;
 }
 
+// 0 when a new file can be made in `folder` (with a trailing backslash), else the platform's reason. The
+// file it tries with is never left behind.
+DWORD WriteProbe(const std::wstring& folder) {
+    const std::wstring probe = folder + L"~trellis-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return GetLastError();
+    }
+    CloseHandle(file);
+    return 0;
+}
+
+std::wstring Reason(DWORD error) {
+    return foldertree::PlatformFailure(error).Text();
+}
+
+// A new project's folder, or the folder it is made in, takes files.
+void RequireWritableProjectFolder(const disc::Project& project) {
+    const bool made = disc::FolderExists(project.folder);
+    const std::wstring folder =
+        made ? pathtext::WithTrailingBackslash(project.folder) : pathtext::FolderPart(project.folder);
+    if (const DWORD error = WriteProbe(folder); error != 0) {
+        throw Failure(made ? L"Cannot write in the folder " + project.folder + L": " + Reason(error)
+                           : L"Cannot make the folder " + project.folder + L": " + Reason(error));
+    }
+}
+
+// Where an image goes is there and takes files, checked before anything is saved or built.
+void RequireWritableImagePlace(const std::wstring& isoPath) {
+    const std::wstring folder = pathtext::FolderPart(isoPath);
+    const std::wstring cannot = L"Cannot write the image " + isoPath + L": ";
+    if (disc::FolderExists(isoPath)) {
+        throw Failure(cannot + L"a folder of that name is there");
+    }
+    if (!disc::FolderExists(folder)) {
+        throw Failure(cannot + L"the folder " + folder + L" does not exist");
+    }
+    const DWORD attributes = GetFileAttributesW(isoPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        throw Failure(cannot + L"the file there is read-only");
+    }
+    if (const DWORD error = WriteProbe(folder); error != 0) {
+        throw Failure(cannot + L"the folder " + folder + L" cannot be written: " + Reason(error));
+    }
+}
+
 int New(const Arguments& arguments, Console& console) {
     disc::Project project{ProjectFolderOf(arguments.project), {}};
     project.menu.title = arguments.title.value_or(L"");
@@ -163,6 +210,7 @@ int New(const Arguments& arguments, Console& console) {
                           L" does not exist");
         }
     }
+    RequireWritableProjectFolder(project);
     ConsoleLog log(console, arguments.quiet);
     disc::SaveProject(project, log);
     return kExitDone;
@@ -297,6 +345,7 @@ int Image(const Arguments& arguments, Console& console, const std::wstring& prog
     disc::ImageOptions options{arguments.label.value_or(L""), MediumFor(arguments, project), {}};
     options.udf = arguments.udf;
     const std::wstring isoPath = FullPath(arguments.image);
+    RequireWritableImagePlace(isoPath);
     ConsoleLog log(console, arguments.quiet);
     ConsoleMonitor monitor(console, !arguments.quiet && console.ErrorIsConsole());
     ControlKeyStops stops;

@@ -7,7 +7,6 @@
 #include "foldertree/General.h"
 #include "foldertree/PlatformFailure.h"
 #include "menufile/PathText.h"
-#include "menufile/WholeFile.h"
 
 #include <windows.h>
 
@@ -17,14 +16,8 @@
 namespace disc {
 namespace {
 
-// Whether the disc's copy of a file already has the source's bytes.
-bool SameContent(const std::wstring& source, const std::wstring& copy) {
-    const std::optional<std::string> copied = wholefile::Read(copy);
-    return copied && copied == wholefile::Read(source);
-}
-
-// The files a build has dealt with out of those it expects, told to the monitor after each, and whether the
-// monitor asked for the work to stop.
+// The files and bytes a build has dealt with out of those it expects, told to the monitor as they go, and
+// whether the monitor asked for the work to stop.
 class Tally {
 public:
     explicit Tally(Monitor* monitor) : monitor_(monitor) {}
@@ -34,29 +27,27 @@ public:
         progress_.bytesTotal += bytes;
     }
 
-    // Counts one file, copied or not; false once a stop is asked for.
-    bool FileDone(std::uint64_t bytes) {
+    // Counts `bytes` more, and a file when `fileDone`; false once a stop is asked for.
+    bool Told(std::uint64_t bytes, bool fileDone) {
         if (monitor_ == nullptr) {
             return true;
         }
-        ++progress_.filesDone;
+        progress_.filesDone += fileDone ? 1 : 0;
         progress_.bytesDone += bytes;
         monitor_->Report(progress_);
         stopAsked_ = stopAsked_ || monitor_->StopRequested();
         return !stopAsked_;
     }
 
-    // The hook a tree copy calls after each file; none without a monitor.
-    foldertree::CopyProgress TreeHook() {
+    // The hook a copy calls as it goes; none without a monitor.
+    foldertree::CopyProgress Hook() {
         if (monitor_ == nullptr) {
             return {};
         }
-        return [this](std::uint64_t bytes) { return FileDone(bytes); };
+        return [this](std::uint64_t bytes, bool fileDone) { return Told(bytes, fileDone); };
     }
 
-    bool StopAsked() const noexcept { return stopAsked_; }
-
-    // Between two steps: ends the work when a stop was asked for.
+    // Between two steps, and after a copy that was told to stop: ends the work when a stop was asked for.
     void StopHereIfAsked() {
         if (monitor_ != nullptr && (stopAsked_ || monitor_->StopRequested())) {
             throw Stopped();
@@ -69,10 +60,10 @@ private:
     bool stopAsked_ = false;
 };
 
-} // namespace
-
-bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
+// The stages themselves; a stop ends them with Stopped.
+bool CopyStages(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
     std::size_t failedCopies = 0;
+    std::size_t failedRemovals = 0;
     bool complete = true;
     const auto logError = [&](const std::wstring& line) {
         log.AddErrorLine(line);
@@ -80,18 +71,19 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     };
     const auto logFailures = [&](const foldertree::TreeFailures& failures) {
         for (const foldertree::TreeFailure& failure : failures) {
-            logError(L"   ** Could not copy " + failure.path + L": " + failure.reason);
+            logError((failure.removing ? L"   ** Could not remove " : L"   ** Could not copy ") +
+                     failure.path + L": " + failure.reason);
+            ++(failure.removing ? failedRemovals : failedCopies);
         }
-        failedCopies += failures.size();
         return failures.empty();
     };
-    // A single file; false, with the reason logged, when it could not be copied.
     Tally tally(monitor);
+    // A single file, copied only when the disc's copy differs; false, with the reason logged, when it could
+    // not be copied.
     const auto copyFile = [&](const std::wstring& source, const std::wstring& target) {
-        const bool copied = CopyFileW(source.c_str(), target.c_str(), FALSE) ||
-                            logFailures({{source, foldertree::PlatformFailure(GetLastError()).Text()}});
-        tally.FileDone(FileSize(source));
-        return copied;
+        const std::uint32_t error = foldertree::MirrorFile(source, target, tally.Hook());
+        tally.StopHereIfAsked();
+        return error == 0 || logFailures({{source, foldertree::PlatformFailure(error).Text()}});
     };
     // The disc's Autorun.inf from the program folder's, with its icon beside it.
     const auto writeAutorun = [&](const std::wstring& source) {
@@ -102,20 +94,14 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         } catch (const Failure& failure) {
             written = logFailures({{project.PathOf(L"Autorun.inf"), failure.Text()}}) && written;
         }
-        tally.FileDone(FileSize(source));
+        tally.Told(FileSize(source), true);
         return written;
     };
-    // A tree copy that stops when asked to, removing what it had copied (unless it updated a folder that
-    // holds a source of this build) before the build ends.
-    const auto copyTree = [&](const std::wstring& source, const std::wstring& target, bool removeOnStop) {
+    // A tree brought to equal its source; with `removeStale`, what the source no longer has goes.
+    const auto copyTree = [&](const std::wstring& source, const std::wstring& target, bool removeStale) {
         foldertree::TreeFailures failures;
-        foldertree::CopyTree(source, target, false, &failures, tally.TreeHook());
-        if (tally.StopAsked()) {
-            if (removeOnStop) {
-                foldertree::DeleteTree(target);
-            }
-            throw Stopped();
-        }
+        foldertree::MirrorTree(source, target, removeStale, &failures, tally.Hook());
+        tally.StopHereIfAsked();
         return logFailures(failures);
     };
     const auto logOutcome = [&](bool copied) {
@@ -163,9 +149,6 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
     log.AddLine(L".");
     log.AddLine(L"Copying common files...");
     if (FolderExists(programFolder + L"Wiz")) {
-        // Cleared on its own, so that only the copies count: a file left from an earlier build is not
-        // missing.
-        foldertree::DeleteTree(project.PathOf(L"Wiz"));
         logOutcome(copyTree(programFolder + L"Wiz", project.PathOf(L"Wiz"), true));
     } else {
         logError(L" # Error: Wiz directory does not exists!");
@@ -180,15 +163,11 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         if (!FolderExists(logoFolder)) {
             CreateDirectoryW(logoFolder.c_str(), nullptr);
         }
-        const std::wstring target = logoFolder + pathtext::FileNamePart(logo);
         // A picture changed under the same name replaces the disc's copy; an unchanged one stays.
         if (!FileExists(logo)) {
             log.AddLine(L" # Warning: Selected demo directory does not exists!");
-        } else if (SameContent(logo, target)) {
-            tally.FileDone(FileSize(logo));
-            log.AddLine(L" # Done.");
         } else {
-            logOutcome(copyFile(logo, target));
+            logOutcome(copyFile(logo, logoFolder + pathtext::FileNamePart(logo)));
         }
     }
 
@@ -228,9 +207,9 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
         const SourcePlace place = sources.PlaceOf(slot);
         const int holderOf = sources.HolderOf(slot);
         // The slot's folder goes only when nothing in it is a source of this build, and a refused slot
-        // keeps what it had.
+        // keeps what it had; a folder that is copied again keeps what is already right.
         const bool mayEmpty = sources.EmptiesSlot(slot);
-        if (mayEmpty) {
+        if (mayEmpty && !sources.CopiesSlot(slot)) {
             foldertree::DeleteTree(target);
         }
         if (!project.menu.slots[static_cast<std::size_t>(slot - 1)].visible) {
@@ -263,16 +242,38 @@ bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, L
                         L", so it was updated without being emptied first.");
         }
         tally.StopHereIfAsked();
-        // Emptied above where it may be; what the copy reports is only what did not reach the disc.
+        // What the copy reports is only what did not reach the disc, or what stayed that should have gone.
         slotsComplete = copyTree(source, target, mayEmpty) && slotsComplete;
     }
     logOutcome(slotsComplete);
-    if (failedCopies != 0) {
+    if (failedCopies != 0 || failedRemovals != 0) {
+        const auto count = [](std::size_t n, const wchar_t* one, const wchar_t* many) {
+            return std::to_wstring(n) + (n == 1 ? one : many);
+        };
+        std::wstring line = L" # Error: The disc is incomplete: ";
+        if (failedCopies != 0) {
+            line += count(failedCopies, L" file was", L" files were") + L" not copied";
+        }
+        if (failedRemovals != 0) {
+            line += (failedCopies != 0 ? L" and " : L"") + count(failedRemovals, L" entry", L" entries") +
+                    L" left from an earlier build " + (failedRemovals == 1 ? L"was" : L"were") +
+                    L" not removed";
+        }
         log.AddLine(L".");
-        logError(L" # Error: The disc is incomplete: " + std::to_wstring(failedCopies) +
-                 (failedCopies == 1 ? L" file was" : L" files were") + L" not copied.");
+        logError(line + L".");
     }
     return complete;
+}
+
+} // namespace
+
+bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
+    try {
+        return CopyStages(project, programFolder, log, monitor);
+    } catch (const Stopped&) {
+        log.AddErrorLine(L" # Stopped: the disc is incomplete; building again completes it.");
+        throw;
+    }
 }
 
 bool CheckBeforeCopy(const Project& project, const std::wstring& programFolder, Medium medium, Log& log) {

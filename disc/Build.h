@@ -11,11 +11,15 @@ namespace disc {
 
 // The five copy stages after the menu file was saved: Wiz, the logo, installer.exe, Autorun.inf and the
 // slot folders. `programFolder` (with a trailing backslash) holds Wiz, installer.exe and Autorun.inf.
-// No source is ever deleted; a file that could not be copied is logged with its reason and the log ends
-// saying the disc is incomplete. Throws Failure when a folder cannot be entered, Stopped when the monitor
-// asked to stop (the slot being copied is removed first). True when no error line was logged: the program
-// folder held Wiz, installer.exe and Autorun.inf and every file was copied; a missing logo or slot folder
-// is only a warning.
+// What an earlier build left is brought up to date rather than copied again: a file whose size, last-write
+// time and read-only mark equal its source's stays, and what Wiz or a slot's folder holds that its source
+// no longer has goes, so the folder ends as a build into an empty one leaves it.
+// No source is ever deleted; a file that could not be copied (or a stale one that could not be removed) is
+// logged with its reason and the log ends saying the disc is incomplete. Throws Failure when a folder
+// cannot be entered, Stopped when the monitor asked to stop: the file being copied is removed, what was
+// done stays for the next build to complete, and one line says the disc is incomplete. True when no error
+// line was logged: the program folder held Wiz, installer.exe and Autorun.inf and every file was copied;
+// a missing logo or slot folder is only a warning.
 bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log,
                     Monitor* monitor = nullptr);
 

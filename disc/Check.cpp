@@ -4,6 +4,7 @@
 #include "disc/DiscTree.h"
 #include "disc/SizeText.h"
 #include "disc/Sources.h"
+#include "foldertree/Lists.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
 #include "isoimage/Limits.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace disc {
@@ -67,6 +69,50 @@ std::wstring ReadRefusal(const std::wstring& file) {
     CloseHandle(handle);
     return {};
 }
+
+// Whether the disc already holds a file as a build would copy it from elsewhere (its size, last-write time
+// and read-only mark equal the source's): the build then leaves it and never reads the source, so the
+// source's readability does not matter. Each folder is listed once, instead of every file being opened.
+class CurrentCopies {
+public:
+    explicit CurrentCopies(const Project& project) : project_(project) {}
+
+    bool Holds(const DiscEntry& entry) {
+        const std::wstring copy = foldertree::PlatformPath(project_.PathOf(entry.path));
+        const std::wstring source = foldertree::PlatformPath(entry.source);
+        if (foldertree::IsWithin(copy, source)) {
+            return false; // on the disc as it is: the image reads this very file
+        }
+        const foldertree::ListedFile* made = Find(copy);
+        if (made == nullptr) {
+            return false; // a first build: the source's folder need not be listed again
+        }
+        const foldertree::ListedFile* from = Find(source);
+        return from != nullptr && !made->link && !from->link && made->size == from->size &&
+               made->lastWrite == from->lastWrite &&
+               (made->attributes & FILE_ATTRIBUTE_READONLY) == (from->attributes & FILE_ATTRIBUTE_READONLY);
+    }
+
+private:
+    const foldertree::ListedFile* Find(const std::wstring& path) {
+        const std::size_t slash = path.rfind(L'\\');
+        const std::wstring folder = path.substr(0, slash);
+        auto [files, added] = folders_.try_emplace(Folded(folder));
+        if (added) {
+            foldertree::FolderListing listing;
+            if (foldertree::ReadFolder(folder, listing) == 0) {
+                for (foldertree::ListedFile& file : listing.files) {
+                    files->second.emplace(file.name, std::move(file));
+                }
+            }
+        }
+        const auto found = files->second.find(path.substr(slash + 1));
+        return found != files->second.end() ? &found->second : nullptr;
+    }
+
+    const Project& project_;
+    std::map<std::wstring, std::map<std::wstring, foldertree::ListedFile>> folders_;
+};
 
 void CheckSlots(const Project& project, Findings& findings) {
     std::wstring shownBefore[kSlotCount];
@@ -143,7 +189,8 @@ void CheckSlotStarts(const Project& project, Findings& findings) {
     }
 }
 
-void CheckEntries(const DiscTree& tree, const MediumFacts& medium, Findings& findings) {
+void CheckEntries(const DiscTree& tree, const MediumFacts& medium, CurrentCopies& current,
+                  Findings& findings) {
     std::set<std::wstring> folders; // those that hold something
     for (const DiscEntry& entry : tree.entries) {
         const std::size_t slash = entry.path.rfind(L'\\');
@@ -201,7 +248,9 @@ void CheckEntries(const DiscTree& tree, const MediumFacts& medium, Findings& fin
                          what + L" is 4 GiB or larger: the image will carry UDF for it, beside ISO 9660 and "
                                 L"Joliet, which hold it in several extents.");
         }
-        if (const std::wstring refusal = entry.planned ? L"" : ReadRefusal(entry.source); !refusal.empty()) {
+        if (const std::wstring refusal =
+                entry.planned || current.Holds(entry) ? L"" : ReadRefusal(entry.source);
+            !refusal.empty()) {
             findings.Add(Severity::Warning, entry.slot, entry.source, what + L" cannot be read: " + refusal);
         }
     }
@@ -244,7 +293,8 @@ CheckReport CheckProject(const Project& project, const std::wstring& programFold
     CheckSlotStarts(project, findings);
     const DiscSources sources(project, programFolder);
     const DiscTree tree = PlanDisc(project, sources);
-    CheckEntries(tree, FactsOf(medium), findings);
+    CurrentCopies current(project);
+    CheckEntries(tree, FactsOf(medium), current, findings);
     const bool udf = ReadProjectUdf(project);
     CheckSize(tree, medium, udf, findings);
     CheckReport report = findings.Take();

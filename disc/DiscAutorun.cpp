@@ -65,9 +65,13 @@ std::optional<std::wstring> DiscIconRefusal(const Project& project) {
 
 void WriteDiscAutorun(const Project& project, const std::wstring& source) {
     const std::wstring icon = DiscIconOnDisc(project);
-    wholefile::Replace(
-        project.PathOf(L"Autorun.inf"),
-        menufile::DiscAutorunBytes(source, {project.menu.title, icon.empty() ? L"installer.exe" : icon}));
+    const std::wstring target = project.PathOf(L"Autorun.inf");
+    const std::string bytes =
+        menufile::DiscAutorunBytes(source, {project.menu.title, icon.empty() ? L"installer.exe" : icon});
+    // A rebuild leaves the disc's file as it is when it already says the same.
+    if (wholefile::Read(target) != bytes) {
+        wholefile::Replace(target, bytes);
+    }
 }
 
 } // namespace disc

@@ -1,5 +1,6 @@
 #include "disc/Image.h"
 
+#include "foldertree/FileHandle.h"
 #include "foldertree/FindHandle.h"
 #include "foldertree/Lists.h"
 #include "foldertree/LongPath.h"
@@ -37,21 +38,7 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
                                 TRUE) == CSTR_EQUAL;
 }
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() { Close(); }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-    bool Close() {
-        return handle_ == INVALID_HANDLE_VALUE || CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
-    }
-
-private:
-    HANDLE handle_;
-};
+using foldertree::FileHandle;
 
 Failure Unreadable(const std::wstring& what, const std::wstring& path, DWORD error) {
     return Failure(what + L" \"" + path + L"\" cannot be read: " + foldertree::PlatformFailure(error).Text());

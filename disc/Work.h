@@ -1,6 +1,7 @@
 #pragma once
 // Where the disc commands report: the log lines a user reads, and the progress of long copies with a
-// way to stop them. The editor's log window is one log, a console another.
+// way to stop them. The editor's log window is one log, a console another. Both are called on the thread
+// that runs the work, which need not be the one that shows them.
 #include "menufile/Failure.h"
 
 #include <cstdint>
@@ -25,8 +26,9 @@ struct Progress {
     std::uint64_t bytesTotal = 0;
 };
 
-// Told of every file a build copies, with the files and bytes done out of the total; asked after each
-// file whether the user wants the work stopped.
+// Told of every file a build deals with, and every few megabytes inside a large one, with the files and
+// bytes done out of the total; asked each time whether the user wants the work stopped, so that a stop
+// takes effect within a moment even in the middle of a file of gigabytes.
 class Monitor {
 public:
     virtual ~Monitor() = default;

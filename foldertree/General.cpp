@@ -1,6 +1,8 @@
 #include "foldertree/General.h"
 
 #include "foldertree/Entries.h"
+#include "foldertree/FileCopy.h"
+#include "foldertree/FindHandle.h"
 #include "foldertree/Lists.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace foldertree {
@@ -30,9 +34,18 @@ DWORD UnlessGone(DWORD error) {
 }
 
 // Adds `path` with the platform's text for `error`, if any.
-void Report(TreeFailures* failures, std::wstring path, DWORD error) {
+void Report(TreeFailures* failures, std::wstring path, DWORD error, bool removing = false) {
     if (failures != nullptr && error != 0) {
-        failures->push_back({std::move(path), PlatformFailure(error).Text()});
+        failures->push_back({std::move(path), PlatformFailure(error).Text(), removing});
+    }
+}
+
+// Marks the failures added since `from` as entries that were to go.
+void MarkRemoving(TreeFailures* failures, std::size_t from) {
+    if (failures != nullptr) {
+        for (std::size_t i = from; i < failures->size(); ++i) {
+            (*failures)[i].removing = true;
+        }
     }
 }
 
@@ -155,9 +168,8 @@ std::wstring FoldedCase(const std::wstring& name) {
 class TargetNames {
 public:
     TargetNames() = default;
-    explicit TargetNames(const std::wstring& folder) {
-        FolderListing listing;
-        complete_ = ReadFolder(folder, listing) == 0;
+    // `listing` as far as `complete` says the folder could be read.
+    TargetNames(const FolderListing& listing, bool complete) : complete_(complete) {
         for (const ListedFile& file : listing.files) {
             (file.link ? links_ : files_).insert(FoldedCase(file.name));
         }
@@ -187,15 +199,8 @@ DWORD ClearForCopy(FolderEntries& entries, const TargetNames& names, const Liste
     return 0;
 }
 
-} // namespace
-
-void SetAfterDeleteWalk(std::function<void()> hook) {
-    AfterDeleteWalk() = std::move(hook);
-}
-
-bool DeleteTree(const std::wstring& root, TreeFailures* failures) {
-    RequireExactSpelling(root);
-    const std::wstring rootPath = PlatformPath(root);
+// DeleteTree of `rootPath` (in long form), its failures spelt from `spelled`.
+bool DeleteTreeAt(const std::wstring& rootPath, const std::wstring& spelled, TreeFailures* failures) {
     const PathEntry at = LookUp(rootPath);
     if (!at.folder) {
         return false;
@@ -204,11 +209,12 @@ bool DeleteTree(const std::wstring& root, TreeFailures* failures) {
         MakeCurrentOutsideTrees();
         FolderEntries parent(ParentOf(rootPath));
         const bool readOnly = (at.attributes & FILE_ATTRIBUTE_READONLY) != 0;
-        Report(failures, root, UnlessGone(parent.Delete(std::wstring(NameOf(rootPath)), readOnly)));
+        Report(failures, spelled, UnlessGone(parent.Delete(std::wstring(NameOf(rootPath)), readOnly)));
         return true;
     }
     TreeLists lists;
-    PutEntry(lists, root, std::wstring(), false);
+    lists.SourceList.push_back(spelled);
+    lists.SourcePaths.push_back(rootPath);
     FilesSeen seen;
     CollectBelow(lists, 0, false, &seen, GoneFolders::Skip);
     if (AfterDeleteWalk()) {
@@ -224,7 +230,155 @@ bool DeleteTree(const std::wstring& root, TreeFailures* failures) {
     return true;
 }
 
-bool CopyTree(const std::wstring& source, const std::wstring& target, bool clearFirst, TreeFailures* failures,
+struct CopyRules {
+    bool clearFirst = false;
+    bool spareEqual = false;  // keep target files that equal their source
+    bool removeStale = false; // and take away what the source does not list
+};
+
+bool ReadOnly(const ListedFile& file) {
+    return (file.attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// Whether the copy a target holds is its source's as the platform's copy made it.
+bool SameFile(const ListedFile& source, const ListedFile& target) {
+    return !source.link && !target.link && source.size == target.size &&
+           source.lastWrite == target.lastWrite && ReadOnly(source) == ReadOnly(target);
+}
+
+// Gives the entry `from` of `folder` (in long form) the spelling `to`, which differs only in letter case,
+// through a name of its own: a platform that ignores case might take the new name for the old entry.
+DWORD Respell(const std::wstring& folder, const std::wstring& from, const std::wstring& to) {
+    const std::wstring between = JoinName(folder, to + L".~respelt");
+    if (!MoveFileExW(JoinName(folder, from).c_str(), between.c_str(), 0)) {
+        return GetLastError();
+    }
+    if (!MoveFileExW(between.c_str(), JoinName(folder, to).c_str(), 0)) {
+        const DWORD error = GetLastError();
+        MoveFileExW(between.c_str(), JoinName(folder, from).c_str(), 0);
+        return error;
+    }
+    return 0;
+}
+
+ListedFile Listed(const WIN32_FIND_DATAW& entry) {
+    return {entry.cFileName, entry.dwFileAttributes, IsLink(entry.dwFileAttributes, entry.dwReserved0),
+            (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow,
+            (std::uint64_t{entry.ftLastWriteTime.dwHighDateTime} << 32) |
+                entry.ftLastWriteTime.dwLowDateTime};
+}
+
+// The entry at `path` (in long form) itself, with the name it is stored under; nothing when there is none,
+// with the platform's reason in `error`.
+std::optional<ListedFile> FindEntry(const std::wstring& path, DWORD* error = nullptr) {
+    WIN32_FIND_DATAW entry;
+    FindHandle find(
+        FindFirstFileExW(path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0));
+    if (!find.Valid()) {
+        if (error != nullptr) {
+            *error = GetLastError();
+        }
+        return std::nullopt;
+    }
+    return Listed(entry);
+}
+
+// Makes the listed entries of an existing target folder those of its source before any file is copied:
+// what the source does not list, or lists as the other kind, goes; what it lists in another letter case
+// takes its spelling. `there` (the target's listing) is changed to match.
+void PutInLine(const std::wstring& folder, const std::wstring& spelled, const FolderListing& source,
+               FolderListing& there, FolderEntries& entries, TreeFailures* failures) {
+    struct Wanted {
+        std::wstring name;
+        bool folder;
+    };
+    std::unordered_map<std::wstring, Wanted> wanted; // by folded name
+    for (const ListedFile& file : source.files) {
+        wanted.emplace(FoldedCase(file.name), Wanted{file.name, false});
+    }
+    for (const std::wstring& name : source.subfolders) {
+        wanted.emplace(FoldedCase(name), Wanted{name, true});
+    }
+    std::unordered_set<std::wstring> present;
+    for (const auto* group : {&there.files, &there.links}) {
+        for (const ListedFile& entry : *group) {
+            present.insert(entry.name);
+        }
+    }
+    present.insert(there.subfolders.begin(), there.subfolders.end());
+
+    // The name an entry keeps, or empty when it must go.
+    const auto keptName = [&](const std::wstring& name, bool isFolder, bool link) -> std::wstring {
+        const auto found = wanted.find(FoldedCase(name));
+        if (link || found == wanted.end() || found->second.folder != isFolder) {
+            return {};
+        }
+        const std::wstring& spelling = found->second.name;
+        if (spelling == name) {
+            return name;
+        }
+        // A twin already in the source's spelling stays in its place.
+        if (present.contains(spelling) || Respell(folder, name, spelling) != 0) {
+            return {};
+        }
+        return spelling;
+    };
+    const auto removeFile = [&](const ListedFile& entry) {
+        Report(failures, JoinName(spelled, entry.name),
+               UnlessGone(entries.Delete(entry.name, ReadOnly(entry))), true);
+    };
+    for (auto* group : {&there.files, &there.links}) {
+        std::vector<ListedFile> kept;
+        for (ListedFile& entry : *group) {
+            std::wstring name = keptName(entry.name, group == &there.links, entry.link);
+            if (name.empty()) {
+                removeFile(entry);
+            } else {
+                entry.name = std::move(name);
+                kept.push_back(std::move(entry));
+            }
+        }
+        *group = std::move(kept);
+    }
+    std::vector<std::wstring> keptFolders;
+    for (const std::wstring& sub : there.subfolders) {
+        std::wstring name = keptName(sub, true, false);
+        if (name.empty()) {
+            const std::size_t from = failures != nullptr ? failures->size() : 0;
+            DeleteTreeAt(JoinName(folder, sub), JoinName(spelled, sub), failures);
+            MarkRemoving(failures, from);
+        } else {
+            keptFolders.push_back(std::move(name));
+        }
+    }
+    there.subfolders = std::move(keptFolders);
+}
+
+// Makes way at a target root whose copy takes away what is stale: a link or a file there goes as by
+// DeleteTree, and a folder spelt in another letter case takes the spelling given.
+void PrepareTargetRoot(const std::wstring& targetPath, const std::wstring& spelled, TreeFailures* failures) {
+    const std::optional<ListedFile> at = FindEntry(targetPath);
+    if (!at) {
+        return;
+    }
+    const std::wstring parent = ParentOf(targetPath);
+    const bool isFolder = (at->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (at->link || !isFolder) {
+        if (isFolder) {
+            DeleteTreeAt(targetPath, spelled, failures);
+        } else {
+            FolderEntries entries(parent);
+            Report(failures, spelled, UnlessGone(entries.Delete(at->name, ReadOnly(*at))));
+        }
+        return;
+    }
+    const std::wstring_view name = NameOf(targetPath);
+    if (!parent.empty() && at->name != name) {
+        Report(failures, spelled, Respell(parent, at->name, std::wstring(name)));
+    }
+}
+
+bool CopyInto(const std::wstring& source, const std::wstring& target, CopyRules rules, TreeFailures* failures,
               const CopyProgress& progress) {
     RequireExactSpelling(source);
     RequireExactSpelling(target);
@@ -234,8 +388,19 @@ bool CopyTree(const std::wstring& source, const std::wstring& target, bool clear
     }
     const std::wstring targetPath = PlatformPath(target);
     // Clearing a target that holds the source would delete the source before it is copied.
-    if (clearFirst && IsExistingFolder(targetPath) && !IsWithin(sourcePath, targetPath)) {
+    if (rules.clearFirst && IsExistingFolder(targetPath) && !IsWithin(sourcePath, targetPath)) {
+        const std::size_t from = failures != nullptr ? failures->size() : 0;
         DeleteTree(target, failures);
+        MarkRemoving(failures, from);
+    }
+    // Where one root holds the other, what looks stale in the target may be the source itself.
+    if (IsWithin(sourcePath, targetPath) || IsWithin(targetPath, sourcePath)) {
+        rules.removeStale = false;
+    }
+    if (rules.removeStale) {
+        const std::size_t from = failures != nullptr ? failures->size() : 0;
+        PrepareTargetRoot(targetPath, target, failures);
+        MarkRemoving(failures, from);
     }
 
     TreeLists lists;
@@ -249,8 +414,7 @@ bool CopyTree(const std::wstring& source, const std::wstring& target, bool clear
     // Target folders that could not be made: reported once, for all they would have held.
     std::vector<std::wstring> unmade;
     for (std::size_t i = 0; i < lists.SourcePaths.size(); ++i) {
-        const std::vector<ListedFile> files =
-            relist ? ListFolder(lists.SourcePaths[i]).files : std::move(filesSeen[i].files);
+        const FolderListing listing = relist ? ListFolder(lists.SourcePaths[i]) : std::move(filesSeen[i]);
         const std::wstring& targetFolder = lists.TargetPaths[i];
         if (std::any_of(unmade.begin(), unmade.end(),
                         [&](const std::wstring& folder) { return IsWithin(targetFolder, folder); })) {
@@ -264,20 +428,100 @@ bool CopyTree(const std::wstring& source, const std::wstring& target, bool clear
         }
         const std::wstring spelled = Spelled(lists.SourceList, i);
         FolderEntries entries(targetFolder);
-        const TargetNames names = made.existed ? TargetNames(targetFolder) : TargetNames();
-        for (const ListedFile& file : files) {
-            DWORD error = made.existed ? ClearForCopy(entries, names, file) : 0;
-            if (error == 0 && !CopyFileW(JoinName(lists.SourcePaths[i], file.name).c_str(),
-                                         JoinName(targetFolder, file.name).c_str(), FALSE)) {
-                error = GetLastError();
+        FolderListing there;
+        const bool complete = made.existed && ReadFolder(targetFolder, there) == 0;
+        if (complete && rules.removeStale) {
+            PutInLine(targetFolder, Spelled(lists.TargetList, i), listing, there, entries, failures);
+        }
+        const TargetNames names = made.existed ? TargetNames(there, complete) : TargetNames();
+        std::unordered_map<std::wstring, const ListedFile*> thereFiles;
+        if (rules.spareEqual) {
+            for (const ListedFile& file : there.files) {
+                thereFiles.emplace(file.name, &file);
             }
-            Report(failures, JoinName(spelled, file.name), error);
-            if (progress && !progress(file.size)) {
+        }
+        for (const ListedFile& file : listing.files) {
+            const auto copy = thereFiles.find(file.name);
+            const ListedFile* before = copy != thereFiles.end() ? copy->second : nullptr;
+            std::uint64_t told = 0;
+            if (before == nullptr || !SameFile(file, *before)) {
+                const std::wstring to = JoinName(targetFolder, file.name);
+                DWORD error = made.existed ? ClearForCopy(entries, names, file) : 0;
+                // An earlier build's copy goes first, read-only or not, so that the new one is made as a
+                // copy into an empty folder makes it.
+                if (error == 0 && before != nullptr) {
+                    error = UnlessGone(entries.Delete(file.name, ReadOnly(*before)));
+                }
+                if (error == 0) {
+                    error =
+                        CopyOneFile(JoinName(lists.SourcePaths[i], file.name), to, file.size, progress, told);
+                    if (error == kCopyStopped) {
+                        return true;
+                    }
+                }
+                Report(failures, JoinName(spelled, file.name), error);
+            }
+            if (progress && !progress(file.size - std::min(told, file.size), true)) {
                 return true;
             }
         }
     }
     return true;
+}
+
+} // namespace
+
+void SetAfterDeleteWalk(std::function<void()> hook) {
+    AfterDeleteWalk() = std::move(hook);
+}
+
+bool DeleteTree(const std::wstring& root, TreeFailures* failures) {
+    RequireExactSpelling(root);
+    return DeleteTreeAt(PlatformPath(root), root, failures);
+}
+
+bool CopyTree(const std::wstring& source, const std::wstring& target, bool clearFirst, TreeFailures* failures,
+              const CopyProgress& progress) {
+    return CopyInto(source, target, CopyRules{.clearFirst = clearFirst}, failures, progress);
+}
+
+bool MirrorTree(const std::wstring& source, const std::wstring& target, bool removeStale,
+                TreeFailures* failures, const CopyProgress& progress) {
+    return CopyInto(source, target, CopyRules{.spareEqual = true, .removeStale = removeStale}, failures,
+                    progress);
+}
+
+std::uint32_t MirrorFile(const std::wstring& source, const std::wstring& target,
+                         const CopyProgress& progress) {
+    const std::wstring from = PlatformPath(source);
+    const std::wstring to = PlatformPath(target);
+    DWORD error = 0;
+    const std::optional<ListedFile> file = FindEntry(from, &error);
+    const std::uint64_t size = file ? file->size : 0;
+    const std::optional<ListedFile> before = file ? FindEntry(to) : std::nullopt;
+    const std::wstring name(NameOf(to));
+    bool same = false;
+    if (before && (before->attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        if (before->name != name) {
+            error = Respell(ParentOf(to), before->name, name);
+        }
+        same = error == 0 && SameFile(*file, *before);
+        if (error == 0 && !same) {
+            FolderEntries entries(ParentOf(to));
+            error = UnlessGone(entries.Delete(name, ReadOnly(*before)));
+        }
+    }
+    std::uint64_t told = 0;
+    if (error == 0 && !same) {
+        error = CopyOneFile(from, to, size, progress, told);
+        if (error == kCopyStopped) {
+            return error;
+        }
+    }
+    if (progress) {
+        progress(size - std::min(told, size), true);
+    }
+    return error;
 }
 
 TreeSize MeasureTree(const std::wstring& source) {

@@ -53,7 +53,6 @@ std::size_t AppendChildren(TreeLists& lists, std::size_t index, bool withTargets
     const std::size_t children = listing.subfolders.size();
     if (filesSeen != nullptr) {
         filesSeen->resize(lists.SourceList.size());
-        listing.subfolders.clear();
         (*filesSeen)[index] = std::move(listing);
     }
     return children;
@@ -106,7 +105,9 @@ std::uint32_t ReadFolder(const std::wstring& folder, FolderListing& listing) {
             }
         } else if ((attributes & volumeLabelAttribute) == 0) {
             listing.files.push_back({entry.cFileName, attributes, IsLink(attributes, entry.dwReserved0),
-                                     (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow});
+                                     (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow,
+                                     (std::uint64_t{entry.ftLastWriteTime.dwHighDateTime} << 32) |
+                                         entry.ftLastWriteTime.dwLowDateTime});
         }
     } while (FindNextFileW(find.Get(), &entry));
     const DWORD error = GetLastError();

@@ -18,7 +18,8 @@ struct ListedFile {
     std::wstring name;
     std::uint32_t attributes;
     bool link = false;
-    std::uint64_t size = 0; // as the listing saw it
+    std::uint64_t size = 0;      // as the listing saw it
+    std::uint64_t lastWrite = 0; // the last-write time as the listing saw it, in the platform's ticks
 };
 
 // What stands at a path: a folder (a link to one included), and whether it is a link.
@@ -68,8 +69,8 @@ struct TreeLists {
 // Puts `source` in as the next entry (and, with `withTarget`, `target`), as an operation puts its roots in.
 void PutEntry(TreeLists& lists, const std::wstring& source, const std::wstring& target, bool withTarget);
 
-// The listed files and links of each folder as the walk saw them, at the folder's index in the lists
-// (their sub-folders are in the lists).
+// The listing of each folder as the walk saw it, at the folder's index in the lists (its sub-folders are
+// also in the lists, in the same order).
 using FilesSeen = std::vector<FolderListing>;
 
 // What the walk does with a folder that was removed after its parent was listed.

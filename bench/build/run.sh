@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Times Trellis's Build of a project whose eight slots each hold a 600-file tree, and trellis-cli's build of
-# the same project, against copying the same eight folders with xcopy /E /I /H under the same Wine prefix.
-# Goals: Build at most 0.9 of xcopy's time; trellis-cli build at most 0.6 of it and no slower than Build.
+# the same project, against copying the same eight folders with xcopy /E /I /H under the same Wine prefix;
+# then the builds that find a disc already there, and the disc image of a built project.
+# Goals: Build at most 0.5 of xcopy's time; trellis-cli build at most 0.6 of it and no slower than Build;
+# a build over an unchanged disc at most 0.05 of a first build, with one small file changed at most 0.1;
+# trellis-cli image's work (save, check, build, image) over an unchanged built project at most 1.2 times
+# the image writing alone.
 # The Build is the real one (bench_build makes the maker over a program folder holding installer.exe, Wiz
 # and Autorun.inf, creates the project, fills and ticks the slots and clicks "Build"), timed inside its
 # process from the click to its end; the xcopy figure is the eight xcopy processes, each timed whole;
 # trellis-cli build is its one process timed whole (--quiet, output redirected: no progress is drawn).
+# The builds over an existing disc and the image are timed inside bench_disc (the disc core, as trellis-cli
+# runs it, without the process start): a first build from the menu file alone, the same build again, again
+# after one source file changed, the image alone, and save + check + build + image.
 # All start from a target that is not there, with a warm wineserver and warm caches; each figure is the
 # median of the runs. The wall time of the whole bench_build process and the start of a bare Wine process
 # are printed beside them, to show what the process starts weigh.
@@ -23,9 +30,10 @@ files_per_folder=100 # 100 in each: 600 files per slot
 min_size=8192
 max_size=20480
 
-cmake --build "$build" --target build_bench installer trellis_cli >/dev/null 2>&1 ||
-    { echo "cannot build build_bench and trellis_cli in $build" >&2; exit 1; }
+cmake --build "$build" --target build_bench disc_bench installer trellis_cli >/dev/null 2>&1 ||
+    { echo "cannot build build_bench, disc_bench and trellis_cli in $build" >&2; exit 1; }
 exe=$build/maker/bench_build.exe
+disc_exe=$build/disc/bench_disc.exe
 
 # Under the build's Wine prefix, with a warm wineserver.
 source "$repo/bench/wine-env.sh"
@@ -124,16 +132,46 @@ done
 wine "$cli" set "$cli_project" --quiet "${cli_values[@]}" >/dev/null 2>"$work/err" ||
     { echo "trellis-cli set failed: $(cat "$work/err")" >&2; exit 1; }
 
-cli_once() {
-    find "$maker/Cli" -mindepth 1 -maxdepth 1 ! -name InstAP.Lum -exec rm -rf {} +
+# The disc core's project, made the same way.
+core_project="$win_work\\maker\\Core"
+wine "$cli" new "$core_project" --quiet >/dev/null 2>"$work/err" || { echo "trellis-cli new failed: $(cat "$work/err")" >&2; exit 1; }
+wine "$cli" set "$core_project" --quiet "${cli_values[@]}" >/dev/null 2>"$work/err" ||
+    { echo "trellis-cli set failed: $(cat "$work/err")" >&2; exit 1; }
+win_iso="$win_work\\Core.iso"
+
+# bench_disc <command> <arguments>: prints the time inside the process.
+disc_once() {
+    sync
+    wine "$disc_exe" "$@" 2>"$work/err" || { echo "bench_disc $1 failed: $(cat "$work/err")" >&2; exit 1; }
+}
+core_first() {
+    find "$maker/Core" -mindepth 1 -maxdepth 1 ! -name InstAP.Lum -exec rm -rf {} +
+    disc_once build "$core_project" "$win_work\\maker\\"
+}
+core_again() { disc_once build "$core_project" "$win_work\\maker\\"; }
+# One small file of slot 1 changes size and time.
+core_one_changed() {
+    echo "changed $(date +%s%N)" >>"$src/Slot1/Part1/file7.dat"
+    core_again
+}
+image_alone() { disc_once image "$core_project" "$win_iso"; }
+build_and_image() { disc_once build-image "$core_project" "$win_work\\maker\\" "$win_iso"; }
+# trellis-cli build over the disc as it is, the process timed whole.
+cli_again() {
     sync
     local start end
     start=$(now_ms)
     wine "$cli" build "$cli_project" --quiet >"$work/out" 2>"$work/err" ||
         { echo "trellis-cli build failed: $(cat "$work/err")" >&2; exit 1; }
     end=$(now_ms)
-    check_slots "$maker/Cli" trellis-cli
     echo $((end - start))
+}
+
+# trellis-cli build from the menu file alone.
+cli_once() {
+    find "$maker/Cli" -mindepth 1 -maxdepth 1 ! -name InstAP.Lum -exec rm -rf {} +
+    cli_again
+    check_slots "$maker/Cli" trellis-cli
 }
 
 wine_start_once() {
@@ -148,6 +186,8 @@ wine_start_once() {
 build_once >/dev/null
 cli_once >/dev/null
 xcopy_once >/dev/null
+core_first >/dev/null
+build_and_image >/dev/null
 
 echo "Timing $runs runs of each..."
 build_inside=""
@@ -155,6 +195,12 @@ build_process=""
 xcopy_total=""
 cli_total=""
 wine_start=""
+first_core=""
+again_core=""
+one_core=""
+again_cli=""
+image_only=""
+image_work=""
 for _ in $(seq 1 "$runs"); do
     build_once >"$work/result"
     read -r inside outer <"$work/result"
@@ -163,6 +209,14 @@ for _ in $(seq 1 "$runs"); do
     cli_total+="$(cli_once) "
     xcopy_total+="$(xcopy_once) "
     wine_start+="$(wine_start_once) "
+    first_core+="$(core_first) "
+    check_slots "$maker/Core" bench_disc
+    again_core+="$(core_again) "
+    one_core+="$(core_one_changed) "
+    again_cli+="$(cli_again) "
+    check_slots "$maker/Cli" "trellis-cli build again"
+    image_only+="$(image_alone) "
+    image_work+="$(build_and_image) "
 done
 med() { echo "$1" | tr ' ' '\n' | grep . | median; }
 inside=$(med "$build_inside")
@@ -171,7 +225,7 @@ xcopy=$(med "$xcopy_total")
 cli_build=$(med "$cli_total")
 start=$(med "$wine_start")
 ratio=$(awk -v a="$inside" -v b="$xcopy" 'BEGIN { printf "%.2f", a / b }')
-verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 0.9) ? "goal met" : "GOAL MISSED" }')
+verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 0.5) ? "goal met" : "GOAL MISSED" }')
 cli_ratio=$(awk -v a="$cli_build" -v b="$xcopy" 'BEGIN { printf "%.2f", a / b }')
 cli_verdict=$(awk -v r="$cli_ratio" 'BEGIN { print (r <= 0.6) ? "goal met" : "GOAL MISSED" }')
 cli_vs_build=$(awk -v a="$cli_build" -v b="$inside" 'BEGIN { printf "%.2f", a / b }')
@@ -184,6 +238,25 @@ printf '%-44s %8s ms\n' "trellis-cli build --quiet, process whole" "$cli_build"
 printf '%-44s %8s ms\n' "xcopy /E /I /H, $slots processes" "$xcopy"
 printf '%-44s %8s ms\n' "a bare Wine process (cmd /c exit)" "$start"
 echo
-echo "Build / xcopy: $ratio (goal <= 0.9: $verdict)"
+echo "Build / xcopy: $ratio (goal <= 0.5: $verdict)"
 echo "trellis-cli build / xcopy: $cli_ratio (goal <= 0.6: $cli_verdict)"
 echo "trellis-cli build (whole process) / Build (inside): $cli_vs_build (goal <= 1.0: $cli_vs_verdict)"
+
+first=$(med "$first_core")
+again=$(med "$again_core")
+one=$(med "$one_core")
+cli_again_ms=$(med "$again_cli")
+alone=$(med "$image_only")
+work_ms=$(med "$image_work")
+goal() { awk -v a="$1" -v b="$2" -v g="$3" 'BEGIN { r = a / b; printf "%.3f (goal <= %s: %s)", r, g, (r <= g) ? "goal met" : "GOAL MISSED" }'; }
+echo
+printf '%-44s %8s ms\n' "first build (bench_disc, inside)" "$first"
+printf '%-44s %8s ms\n' "build again, nothing changed" "$again"
+printf '%-44s %8s ms\n' "build again, one small file changed" "$one"
+printf '%-44s %8s ms\n' "trellis-cli build again, process whole" "$cli_again_ms"
+printf '%-44s %8s ms\n' "image of the built folder alone" "$alone"
+printf '%-44s %8s ms\n' "save + check + build + image, unchanged" "$work_ms"
+echo
+echo "build again, nothing changed / first build: $(goal "$again" "$first" 0.05)"
+echo "build again, one file changed / first build: $(goal "$one" "$first" 0.1)"
+echo "trellis-cli image's work / image alone: $(goal "$work_ms" "$alone" 1.2)"

@@ -1,6 +1,7 @@
 // trellis-cli.exe as a script meets it: each command's main path, its failures and its usage errors, with
 // real arguments, exit codes and captured output.
 #include "cli/process_tests/CliFolder.h"
+#include "foldertree/tests/TempTree.h"
 #include "runtime/process_tests/ProcessHarness.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,63 @@ TEST_F(CliTest, NewRefusesAnExistingMenuFileAndAFolderItCannotMake) {
     EXPECT_EQ(ReadBytes(Path(L"Plain")), "a file");
     ExpectFailure(Cli({L"new", L"Lines", L"--title", L"two\nlines"}), L"title holds a line break");
     EXPECT_FALSE(fs::exists(Path(L"Lines"))) << "a refused title makes no folder";
+}
+
+// A folder of this machine no one may write in: under Wine, the host's /sys, which refuses new entries
+// even to root.
+std::wstring UnwritableFolder() {
+    const std::wstring folder = L"Z:\\sys\\kernel";
+    const std::wstring probe = folder + L"\\probe.tmp";
+    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileW(probe.c_str());
+        return {};
+    }
+    return GetLastError() == ERROR_ACCESS_DENIED ? folder : std::wstring();
+}
+
+TEST_F(CliTest, NewNamesWhyItCannotWriteTheFolder) {
+    const std::wstring unwritable = UnwritableFolder();
+    if (unwritable.empty()) {
+        GTEST_SKIP() << "no folder here refuses new files";
+    }
+    const std::wstring denied = treetest::SystemMessage(ERROR_ACCESS_DENIED);
+    ExpectFailure(Cli({L"new", unwritable + L"\\Demo"}),
+                  L"Cannot make the folder " + unwritable + L"\\Demo: " + denied);
+    ExpectFailure(Cli({L"new", unwritable}), L"Cannot write in the folder " + unwritable + L": " + denied);
+}
+
+TEST_F(CliTest, ImageChecksWhereTheImageGoesBeforeAnythingIsSavedOrBuilt) {
+    NewProject(L"Demo");
+    ASSERT_EQ(Cli({L"set", L"Demo", L"--quiet", L"slot1.caption=Setup", L"slot1.visible=true",
+                   L"slot1.action=Sources\\App\\setup.exe"})
+                  .exitCode,
+              0u);
+    Write(L"Kept.iso", "an older image");
+    ASSERT_TRUE(SetFileAttributesW(Full(L"Kept.iso").c_str(), FILE_ATTRIBUTE_READONLY));
+    struct Case {
+        std::wstring iso;
+        std::wstring names;
+    };
+    std::vector<Case> cases{
+        {Full(L"Missing\\Demo.iso"), L"the folder " + Full(L"Missing\\") + L" does not exist"},
+        {Full(L"Sources"),
+         L"Cannot write the image " + Full(L"Sources") + L": a folder of that name is there"},
+        {Full(L"Kept.iso"),
+         L"Cannot write the image " + Full(L"Kept.iso") + L": the file there is read-only"}};
+    if (const std::wstring unwritable = UnwritableFolder(); !unwritable.empty()) {
+        cases.push_back({unwritable + L"\\Demo.iso", L"the folder " + unwritable + L"\\ cannot be written: " +
+                                                         treetest::SystemMessage(ERROR_ACCESS_DENIED)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.iso));
+        ExpectFailure(Cli({L"image", L"Demo", c.iso}), c.names); // nothing on the output: nothing saved
+        EXPECT_FALSE(fs::exists(Path(L"Demo\\Inst01"))) << "nothing is built";
+    }
+    EXPECT_EQ(ReadBytes(Path(L"Kept.iso")), "an older image");
+    SetFileAttributesW(Full(L"Kept.iso").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(fs::exists(Path(L"Missing")));
 }
 
 TEST_F(CliTest, SetWritesEveryKeyAsSaveDoesAndShowPrintsThemBack) {

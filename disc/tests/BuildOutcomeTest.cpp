@@ -82,6 +82,8 @@ TEST_F(BuildOutcomeTest, AFileNotCopiedIsAnErrorAndTheDiscIncomplete) {
     ProgramFiles();
     SortingLog first;
     ASSERT_TRUE(Build(first));
+    // A new setup.exe, which the disc's copy held open keeps out.
+    tree.MakeFile(L"Sources\\App\\setup.exe", "MZ setup, newer");
     const HANDLE held = CreateFileW(tree.Path(L"Demo\\Inst01\\setup.exe").c_str(), GENERIC_READ, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);

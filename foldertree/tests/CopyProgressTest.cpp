@@ -28,8 +28,9 @@ protected:
 
 TEST_F(CopyProgressTest, EachCopiedFileIsToldWithItsSizeAndTheMeasureAgrees) {
     std::vector<std::uint64_t> sizes;
-    EXPECT_TRUE(
-        foldertree::CopyTree(tree.Path(L"src"), tree.Path(L"dst"), true, nullptr, [&](std::uint64_t bytes) {
+    EXPECT_TRUE(foldertree::CopyTree(
+        tree.Path(L"src"), tree.Path(L"dst"), true, nullptr, [&](std::uint64_t bytes, bool fileDone) {
+            EXPECT_TRUE(fileDone) << "no file here is large enough to be told in pieces";
             sizes.push_back(bytes);
             return true;
         }));
@@ -45,7 +46,7 @@ TEST_F(CopyProgressTest, EachCopiedFileIsToldWithItsSizeAndTheMeasureAgrees) {
 TEST_F(CopyProgressTest, AHookThatSaysStopEndsTheCopyAfterThatFile) {
     int told = 0;
     EXPECT_TRUE(foldertree::CopyTree(tree.Path(L"src"), tree.Path(L"dst"), true, nullptr,
-                                     [&](std::uint64_t) { return ++told < 2; }));
+                                     [&](std::uint64_t, bool) { return ++told < 2; }));
     EXPECT_EQ(told, 2);
     int copied = 0;
     for (const auto& [path, content] : treetest::Snapshot(tree.Path(L"dst"))) {

@@ -288,6 +288,9 @@ TEST_F(BuildTest, FailedCopiesAreNamedAndTheDiscIsReportedIncomplete) {
     FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
     Build();
     ASSERT_EQ(CopyLines().back(), L" # Done.");
+    // Both changed since, so both are copied again.
+    folder.WriteFile(L"installer.exe", "MZ installer, newer");
+    folder.WriteFile(L"Sources\\App\\setup.exe", "MZ setup, newer");
     // A menu still running from the project holds installer.exe; something holds a slot's file.
     const auto hold = [&](const wchar_t* file) {
         return CreateFileW(folder.PathOf(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
