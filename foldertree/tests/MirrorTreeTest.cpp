@@ -59,6 +59,15 @@ TEST_F(MirrorTreeTest, ATargetRootThatIsALinkGoesAsTheLink) {
     }
 }
 
+TEST_F(MirrorTreeTest, AFileAtTheTargetRootMakesWayForTheFolder) {
+    tree.MakeFile(L"T", "a file where the folder goes");
+    tree.SetAttributes(L"T", FILE_ATTRIBUTE_READONLY);
+    foldertree::TreeFailures failures;
+    EXPECT_TRUE(foldertree::MirrorTree(tree.Path(L"S"), tree.Path(L"T"), true, &failures));
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(Snapshot(tree.Path(L"T")), source);
+}
+
 TEST_F(MirrorTreeTest, HiddenContentStaysWithItsFolderAsDeleteTreeLeavesIt) {
     tree.MakeFile(L"T\\Old\\secret.txt", "secret");
     tree.SetAttributes(L"T\\Old\\secret.txt", FILE_ATTRIBUTE_HIDDEN);
