@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include <windows.h>
+
 namespace disc {
 namespace {
 
@@ -66,6 +68,10 @@ std::optional<std::wstring> DiscIconRefusal(const Project& project) {
 void WriteDiscAutorun(const Project& project, const std::wstring& source) {
     const std::wstring icon = DiscIconOnDisc(project);
     const std::wstring target = project.PathOf(L"Autorun.inf");
+    // A project kept in the program folder itself: the program's own file is a source, never written.
+    if (CompareStringOrdinal(target.c_str(), -1, source.c_str(), -1, TRUE) == CSTR_EQUAL) {
+        return;
+    }
     const std::string bytes =
         menufile::DiscAutorunBytes(source, {project.menu.title, icon.empty() ? L"installer.exe" : icon});
     // A rebuild leaves the disc's file as it is when it already says the same.

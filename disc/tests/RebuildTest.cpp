@@ -47,7 +47,9 @@ Tree TreeOf(const std::wstring& folder) {
         WIN32_FILE_ATTRIBUTE_DATA data{};
         GetFileAttributesExW((folder + L"\\" + path).c_str(), GetFileExInfoStandard, &data);
         Entry entry{content, (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0, 0};
-        if (content != "<dir>" && path != L"InstAP.Lum") {
+        // The files a build writes rather than copies are as new as the build.
+        const bool written = path == L"InstAP.Lum" || path == L"Trellis.Disc" || path == L"Autorun.inf";
+        if (content != "<dir>" && !written) {
             entry.lastWrite = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
                               data.ftLastWriteTime.dwLowDateTime;
         }
