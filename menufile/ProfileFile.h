@@ -53,7 +53,7 @@ public:
     std::string Bytes() const;
 
 private:
-    ProfileFile(std::wstring file, bool exists, textform::Form form, std::wstring_view text);
+    ProfileFile(std::wstring file, bool exists, textform::Form form, utf16::TextView text);
 
     std::wstring file_;
     bool exists_;
