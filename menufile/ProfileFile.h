@@ -70,8 +70,9 @@ public:
     OverlongValue(std::size_t length, bool utf8);
 
     // "3000 characters, more than the 2047 the menu file can give back", for `file` "menu file": for
-    // messages that name the field as well.
-    std::wstring Describe(std::wstring_view file) const;
+    // messages that name the field as well. `before`: the length of ASCII text the value starts with that
+    // the user did not give, counted out of both figures.
+    std::wstring Describe(std::wstring_view file, std::size_t before = 0) const;
 
 private:
     std::size_t length_;

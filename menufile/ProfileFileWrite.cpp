@@ -31,18 +31,19 @@ void ProfileFile::WriteString(std::wstring_view section, std::wstring_view key, 
 }
 
 namespace {
-std::wstring Excess(std::size_t length, bool utf8, std::wstring_view file) {
+std::wstring Excess(std::size_t length, std::size_t limit, bool utf8, std::wstring_view file) {
     return numbertext::Decimal(length) + (utf8 ? L" bytes of UTF-8 text" : L" characters") +
-           L", more than the " + numbertext::Decimal(ProfileFile::kMaxValueRead) + L" the " +
-           std::wstring(file) + L" can give back";
+           L", more than the " + numbertext::Decimal(limit) + L" the " + std::wstring(file) +
+           L" can give back";
 }
 } // namespace
 
 OverlongValue::OverlongValue(std::size_t length, bool utf8)
-    : Failure(L"The text holds " + Excess(length, utf8, L"file") + L"."), length_(length), utf8_(utf8) {}
+    : Failure(L"The text holds " + Excess(length, ProfileFile::kMaxValueRead, utf8, L"file") + L"."),
+      length_(length), utf8_(utf8) {}
 
-std::wstring OverlongValue::Describe(std::wstring_view file) const {
-    return Excess(length_, utf8_, file);
+std::wstring OverlongValue::Describe(std::wstring_view file, std::size_t before) const {
+    return Excess(length_ - before, ProfileFile::kMaxValueRead - before, utf8_, file);
 }
 
 std::string ProfileFile::Bytes() const {
