@@ -35,7 +35,8 @@ public:
 
     bool Exists() const noexcept { return exists_; }
 
-    // The value, or the default when the section or the key is missing.
+    // The value up to its first NUL, as the profile functions' callers see it, or the default when the
+    // section or the key is missing.
     std::wstring ReadString(std::wstring_view section, std::wstring_view key,
                             std::wstring_view defaultValue) const;
 
