@@ -31,13 +31,20 @@ void Require(bool condition) {
         std::abort();
 }
 
-// One menu file in a folder of this process's own, replaced by each input.
+// A folder of this process's own, gone when the run ends.
+struct ScratchFolder {
+    fs::path path = fs::temp_directory_path() / ("menu-file-fuzz-" + std::to_string(getpid()));
+    ScratchFolder() { fs::create_directories(path); }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// One menu file, replaced by each input.
 const fs::path& MenuPath() {
-    static const fs::path path = [] {
-        const fs::path folder = fs::temp_directory_path() / ("menu-file-fuzz-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        return folder / "InstAP.Lum";
-    }();
+    static const ScratchFolder folder;
+    static const fs::path path = folder.path / "InstAP.Lum";
     return path;
 }
 
