@@ -51,7 +51,7 @@ Project LoadProject(std::wstring_view folder) {
 
 void SaveProject(const Project& project, Log& log) {
     // Text the file cannot hold stops the save before anything, the folder included, is made.
-    menufile::CheckMenuValues(project.menu);
+    menufile::CheckMenuValues(project.menu, project.MenuFile());
     const SourcePlaces places(project);
     log.AddLine(L"Creating Project Directory...");
     if (FolderExists(project.folder)) {

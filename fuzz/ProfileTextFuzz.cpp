@@ -11,6 +11,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -76,15 +77,18 @@ void CheckForms(const std::string& bytes) {
     } catch (const Failure&) {
         refused = true;
     }
-    Require(!refused || disc.text.find(L'\xFFFD') != std::wstring::npos);
+    Require(!refused || disc.text.find(static_cast<utf16::Unit>(0xFFFD)) != utf16::Text::npos);
 
     // A value cut to the read limit never ends inside a pair.
     for (const std::size_t units :
          {std::size_t{0}, std::size_t{1}, disc.text.size() / 2, std::size_t{2047}}) {
-        const std::wstring_view cut = utf16::Cut(disc.text, units);
-        Require(utf16::Length(cut) <= units);
-        Require(disc.text.starts_with(cut));
-        Require(cut.empty() || cut.back() < 0xD800 || cut.back() > 0xDBFF);
+        const utf16::TextView cut = utf16::Cut(disc.text, units);
+        Require(cut.size() <= units);
+        Require(utf16::TextView(disc.text).starts_with(cut));
+        // Only what would split a pair is left off.
+        Require(cut.size() == std::min(units, disc.text.size()) ||
+                (cut.size() + 1 == units && utf16::IsHigh(disc.text[cut.size()]) &&
+                 utf16::IsLow(disc.text[cut.size() + 1])));
     }
 }
 

@@ -185,7 +185,7 @@ std::optional<disc::Project> TTrellisForm::ReadyToSave() {
     }
     disc::Project project = EditorProject();
     // Text the file cannot hold is named before the log opens or anything is made.
-    menufile::CheckMenuValues(project.menu);
+    menufile::CheckMenuValues(project.menu, project.MenuFile());
     return project;
 }
 

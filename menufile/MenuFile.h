@@ -67,6 +67,10 @@ void WriteMenuFile(const std::wstring& file, const Menu& menu);
 // hold or give back whole; touches no file. For checking before anything else of a save is done.
 void CheckMenuValues(const Menu& menu);
 
+// The same for a save into `file`: counted as that file's text form counts (bytes in a UTF-8 file). Throws
+// as WriteMenuFile would for a file it cannot read.
+void CheckMenuValues(const Menu& menu, const std::wstring& file);
+
 // The runtime's reading: a missing file or key reads empty, a missing visible key as hidden.
 // actionPath stays empty. A file that is there but cannot be read reads as missing; broken text under a
 // byte-order mark reads as U+FFFD, so that the disc shows what it can.

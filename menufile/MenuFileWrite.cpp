@@ -20,6 +20,8 @@ struct FieldWrite {
     std::wstring field;
     // An optional key: written only when it holds something, or to clear what the file holds.
     bool optional = false;
+    // The text the value starts with before the action file's name, which is all the user can change.
+    std::wstring beforeName = {};
 };
 
 std::wstring SlotField(std::wstring_view what, int n) {
@@ -39,7 +41,9 @@ std::vector<FieldWrite> MenuWrites(const Menu& menu) {
         writes.push_back(
             {{kDescriptionSection, DescriptionKey(n), slot.description}, L"description of slot " + number});
         writes.push_back({{kActionSection, ActionKey(n), ActionOnDisc(n, slot.actionPath)},
-                          L"action file of slot " + number});
+                          L"action file of slot " + number,
+                          false,
+                          ActionOnDisc(n, L"")});
         writes.push_back(
             {{kHistorySection, HistoryKey(n), slot.actionPath}, L"action file of slot " + number});
         writes.push_back(
@@ -86,8 +90,13 @@ void WriteMenu(profile::ProfileFile& profile, const Menu& menu) {
                                          UnencodableText::DescribeCharacter(refused.Character()) +
                                          L", which the menu file cannot store");
         } catch (const profile::OverlongValue& refused) {
-            throw UnsavableMenuValue(write.field,
-                                     L"The " + write.field + L" holds " + refused.Describe(L"menu file"));
+            if (write.beforeName.empty())
+                throw UnsavableMenuValue(write.field,
+                                         L"The " + write.field + L" holds " + refused.Describe(L"menu file"));
+            throw UnsavableMenuValue(
+                write.field, L"The " + write.field + L" has a name of " +
+                                 refused.Describe(L"menu file", write.beforeName.size()) + L" after \"" +
+                                 write.beforeName + L"\": rename the file or choose one with a shorter name");
         }
     }
 }
@@ -122,6 +131,11 @@ void WriteMenuFile(const std::wstring& file, const Menu& menu) {
 void CheckMenuValues(const Menu& menu) {
     profile::ProfileFile blank = profile::ProfileFile::Blank();
     WriteMenu(blank, menu);
+}
+
+void CheckMenuValues(const Menu& menu, const std::wstring& file) {
+    profile::ProfileFile profile = profile::ProfileFile::LoadForWriting(file);
+    WriteMenu(profile, menu);
 }
 
 } // namespace menufile

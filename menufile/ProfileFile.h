@@ -35,7 +35,8 @@ public:
 
     bool Exists() const noexcept { return exists_; }
 
-    // The value, or the default when the section or the key is missing.
+    // The value up to its first NUL, as the profile functions' callers see it, or the default when the
+    // section or the key is missing.
     std::wstring ReadString(std::wstring_view section, std::wstring_view key,
                             std::wstring_view defaultValue) const;
 
@@ -53,7 +54,7 @@ public:
     std::string Bytes() const;
 
 private:
-    ProfileFile(std::wstring file, bool exists, textform::Form form, std::wstring_view text);
+    ProfileFile(std::wstring file, bool exists, textform::Form form, utf16::TextView text);
 
     std::wstring file_;
     bool exists_;
@@ -70,8 +71,9 @@ public:
     OverlongValue(std::size_t length, bool utf8);
 
     // "3000 characters, more than the 2047 the menu file can give back", for `file` "menu file": for
-    // messages that name the field as well.
-    std::wstring Describe(std::wstring_view file) const;
+    // messages that name the field as well. `before`: the length of ASCII text the value starts with that
+    // the user did not give, counted out of both figures.
+    std::wstring Describe(std::wstring_view file, std::size_t before = 0) const;
 
 private:
     std::size_t length_;

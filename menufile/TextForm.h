@@ -2,6 +2,8 @@
 // The forms a profile file's text takes on disk: windows-1255 without a byte-order mark (what the programs
 // have always written and what every older reader takes), UTF-16 with a mark (the Windows profile
 // functions' own Unicode form), and UTF-8 with a mark (what editors save when asked for Unicode).
+#include "menufile/Utf16Units.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@ enum class BrokenText {
 
 struct FileText {
     Form form;
-    std::wstring text; // without the mark
+    utf16::Text text; // without the mark
 };
 
 // A file that starts with FF FE is UTF-16 little-endian, FE FF big-endian, EF BB BF UTF-8; any other is
@@ -31,10 +33,10 @@ FileText Decode(std::string_view bytes, BrokenText broken, const std::wstring& f
 
 // The bytes of the text in the form, with its mark. Windows1255 throws UnencodableText for text the code
 // page lacks, UTF-16 and UTF-8 for an unpaired surrogate.
-std::string Encode(std::wstring_view text, Form form);
+std::string Encode(utf16::TextView text, Form form);
 
 // Windows-1255 when the code page holds all of the text, so that a file it can hold keeps its bytes and
 // every older reader; UTF-16 otherwise.
-Form NarrowestForm(std::wstring_view text);
+Form NarrowestForm(utf16::TextView text);
 
 } // namespace textform

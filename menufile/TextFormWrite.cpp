@@ -8,7 +8,7 @@
 
 namespace textform {
 
-std::string Encode(std::wstring_view text, Form form) {
+std::string Encode(utf16::TextView text, Form form) {
     switch (form) {
     case Form::Utf8:
         return std::string(kUtf8Mark) + utf8::Encode(text);
@@ -20,8 +20,8 @@ std::string Encode(std::wstring_view text, Form form) {
     return windows1255::Encode(text);
 }
 
-Form NarrowestForm(std::wstring_view text) {
-    return windows1255::FindUnencodable(text) == std::wstring_view::npos ? Form::Windows1255 : Form::Utf16;
+Form NarrowestForm(utf16::TextView text) {
+    return windows1255::FindUnencodable(text) == utf16::TextView::npos ? Form::Windows1255 : Form::Utf16;
 }
 
 } // namespace textform

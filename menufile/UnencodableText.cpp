@@ -1,6 +1,7 @@
 #include "menufile/UnencodableText.h"
 
 #include "menufile/NumberText.h"
+#include "menufile/Utf16Units.h"
 
 namespace {
 
@@ -31,13 +32,13 @@ std::wstring UnencodableText::DescribeCharacter(char32_t character) {
         return L"the unpaired surrogate " + code;
     if (IsControl(character))
         return L"the control character " + code;
-    std::wstring glyph;
-    if (sizeof(wchar_t) == 2 && character > 0xFFFF) {
+    utf16::Text glyph;
+    if (character > 0xFFFF) {
         const char32_t v = character - 0x10000;
-        glyph += static_cast<wchar_t>(0xD800 + (v >> 10));
-        glyph += static_cast<wchar_t>(0xDC00 + (v & 0x3FF));
+        glyph += static_cast<utf16::Unit>(0xD800 + (v >> 10));
+        glyph += static_cast<utf16::Unit>(0xDC00 + (v & 0x3FF));
     } else {
-        glyph += static_cast<wchar_t>(character);
+        glyph += static_cast<utf16::Unit>(character);
     }
-    return L"the character \"" + glyph + L"\" (" + code + L")";
+    return L"the character \"" + utf16::Wide(std::move(glyph)) + L"\" (" + code + L")";
 }

@@ -11,7 +11,7 @@ class UnencodableText : public Failure {
 public:
     UnencodableText(std::size_t position, char32_t character);
 
-    // Index of the offending character in the text given (in wchar_t units).
+    // Index of the offending character in the text given, in UTF-16 units.
     std::size_t Position() const noexcept { return position_; }
     char32_t Character() const noexcept { return character_; }
 

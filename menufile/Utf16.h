@@ -1,6 +1,8 @@
 #pragma once
-// UTF-16 bytes to and from the platform's wide strings (UTF-16 on Windows, UTF-32 elsewhere), and lengths
-// counted as the Windows profile functions count them: in UTF-16 units.
+// UTF-16 bytes to and from UTF-16 units, and lengths counted as the Windows profile functions count them:
+// in UTF-16 units.
+#include "menufile/Utf16Units.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,15 +13,12 @@ enum class ByteOrder { LittleEndian, BigEndian };
 
 // An unpaired surrogate and an odd last byte each become U+FFFD. `firstBroken`, when given, gets the index
 // in the text of the first such U+FFFD, or npos when the bytes were whole.
-std::wstring Decode(std::string_view bytes, ByteOrder order, std::size_t* firstBroken = nullptr);
+Text Decode(std::string_view bytes, ByteOrder order, std::size_t* firstBroken = nullptr);
 
 // Little-endian bytes. Throws UnencodableText at an unpaired surrogate.
-std::string EncodeLittleEndian(std::wstring_view text);
-
-// The number of UTF-16 units the text takes.
-std::size_t Length(std::wstring_view text);
+std::string EncodeLittleEndian(TextView text);
 
 // The longest start of the text that takes at most `units` UTF-16 units; never ends inside a pair.
-std::wstring_view Cut(std::wstring_view text, std::size_t units);
+TextView Cut(TextView text, std::size_t units);
 
 } // namespace utf16

@@ -3,7 +3,6 @@
 #include "menufile/Utf16.h"
 
 #include "menufile/UnencodableText.h"
-#include "menufile/Utf16Units.h"
 
 namespace utf16 {
 
@@ -16,22 +15,18 @@ void AppendUnit(std::string& bytes, char32_t unit) {
 
 } // namespace
 
-std::string EncodeLittleEndian(std::wstring_view text) {
+std::string EncodeLittleEndian(TextView text) {
     std::string bytes;
     bytes.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto code = static_cast<char32_t>(text[i]);
-        if (IsHigh(code) && kWideIsUtf16 && i + 1 < text.size() &&
-            IsLow(static_cast<char32_t>(text[i + 1]))) {
-            AppendUnit(bytes, code);
-            AppendUnit(bytes, static_cast<char32_t>(text[++i]));
-        } else if (IsHigh(code) || IsLow(code) || code > 0x10FFFF) {
-            throw UnencodableText(i, code);
-        } else if (code > 0xFFFF) {
-            AppendUnit(bytes, 0xD800 + ((code - 0x10000) >> 10));
-            AppendUnit(bytes, 0xDC00 + ((code - 0x10000) & 0x3FF));
+        const char32_t unit = text[i];
+        if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
+            AppendUnit(bytes, unit);
+            AppendUnit(bytes, text[++i]);
+        } else if (IsHigh(unit) || IsLow(unit)) {
+            throw UnencodableText(i, unit);
         } else {
-            AppendUnit(bytes, code);
+            AppendUnit(bytes, unit);
         }
     }
     return bytes;

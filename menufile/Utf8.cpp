@@ -6,6 +6,10 @@ namespace utf8 {
 
 namespace {
 
+using utf16::Text;
+using utf16::TextView;
+using utf16::Unit;
+
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char byte) {
@@ -25,29 +29,29 @@ std::size_t SequenceLength(unsigned char lead) {
     return 0;
 }
 
-void Append(std::wstring& text, char32_t code) {
-    if (sizeof(wchar_t) == 2 && code > 0xFFFF) {
+void Append(Text& text, char32_t code) {
+    if (code > 0xFFFF) {
         code -= 0x10000;
-        text += static_cast<wchar_t>(0xD800 + (code >> 10));
-        text += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+        text += static_cast<Unit>(0xD800 + (code >> 10));
+        text += static_cast<Unit>(0xDC00 + (code & 0x3FF));
     } else {
-        text += static_cast<wchar_t>(code);
+        text += static_cast<Unit>(code);
     }
 }
 
 } // namespace
 
-std::wstring Decode(std::string_view bytes, std::size_t* firstBroken) {
+Text Decode(std::string_view bytes, std::size_t* firstBroken) {
     if (firstBroken)
-        *firstBroken = std::wstring::npos;
-    std::wstring text;
+        *firstBroken = Text::npos;
+    Text text;
     text.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         const std::size_t length = SequenceLength(lead);
         if (length == 1) {
-            text += static_cast<wchar_t>(lead);
+            text += static_cast<Unit>(lead);
             ++i;
             continue;
         }
@@ -70,7 +74,7 @@ std::wstring Decode(std::string_view bytes, std::size_t* firstBroken) {
             code = (code << 6) | (next & 0x3F);
         }
         if (length == 0 || taken != length) {
-            if (firstBroken && *firstBroken == std::wstring::npos)
+            if (firstBroken && *firstBroken == Text::npos)
                 *firstBroken = text.size();
             Append(text, kReplacement);
             i += taken;
@@ -82,19 +86,14 @@ std::wstring Decode(std::string_view bytes, std::size_t* firstBroken) {
     return text;
 }
 
-std::string Encode(std::wstring_view text) {
+std::string Encode(TextView text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = static_cast<char32_t>(text[i]);
-        if (code >= 0xD800 && code <= 0xDFFF) {
-            const bool pairs = sizeof(wchar_t) == 2 && code <= 0xDBFF && i + 1 < text.size() &&
-                               text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-            if (!pairs)
-                throw UnencodableText(i, code);
-            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-            ++i;
-        } else if (code > 0x10FFFF) {
+        char32_t code = text[i];
+        if (utf16::IsHigh(code) && i + 1 < text.size() && utf16::IsLow(text[i + 1])) {
+            code = utf16::Joined(code, text[++i]);
+        } else if (utf16::IsHigh(code) || utf16::IsLow(code)) {
             throw UnencodableText(i, code);
         }
         if (code < 0x80) {

@@ -1,5 +1,7 @@
 #pragma once
-// UTF-8 to and from the platform's wide strings (UTF-16 on Windows, UTF-32 elsewhere).
+// UTF-8 to and from UTF-16 units.
+#include "menufile/Utf16Units.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,10 +9,10 @@ namespace utf8 {
 
 // Malformed bytes each become U+FFFD. `firstBroken`, when given, gets the index in the text of the first
 // such U+FFFD, or npos when the bytes were whole.
-std::wstring Decode(std::string_view bytes, std::size_t* firstBroken = nullptr);
+utf16::Text Decode(std::string_view bytes, std::size_t* firstBroken = nullptr);
 
 // Throws UnencodableText at an unpaired surrogate.
-std::string Encode(std::wstring_view text);
+std::string Encode(utf16::TextView text);
 
 // The bytes without a multi-byte sequence that a cut left incomplete at their end.
 std::string_view WithoutIncompleteTail(std::string_view bytes);

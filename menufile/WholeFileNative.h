@@ -54,8 +54,13 @@ inline std::optional<NativePath> ToNative(const std::wstring& path) {
     // A NUL would cut the name short and name another file.
     if (path.find(L'\0') != std::wstring::npos)
         return std::nullopt;
+    // Nor may a character that no UTF-16 holds become U+FFFD.
+    for (const wchar_t c : path) {
+        if (static_cast<char32_t>(c) > 0x10FFFF)
+            return std::nullopt;
+    }
     try {
-        return utf8::Encode(path);
+        return utf8::Encode(utf16::Units(path));
     } catch (const UnencodableText&) {
         return std::nullopt;
     }

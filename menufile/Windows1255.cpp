@@ -4,12 +4,12 @@
 
 namespace windows1255 {
 
-std::wstring Decode(std::string_view bytes) {
-    std::wstring text;
+utf16::Text Decode(std::string_view bytes) {
+    utf16::Text text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        text += static_cast<wchar_t>(byte < 0x80 ? byte : kHighHalf[byte - 0x80]);
+        text += static_cast<utf16::Unit>(byte < 0x80 ? byte : kHighHalf[byte - 0x80]);
     }
     return text;
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kNoByte = 256;
 
 // The byte for a character, or kNoByte.
-std::size_t ByteFor(wchar_t character) {
+std::size_t ByteFor(utf16::Unit character) {
     const auto code = static_cast<std::uint32_t>(character);
     if (code < 0x80)
         return code;
@@ -27,26 +27,24 @@ std::size_t ByteFor(wchar_t character) {
 
 } // namespace
 
-std::size_t FindUnencodable(std::wstring_view text) {
+std::size_t FindUnencodable(utf16::TextView text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (ByteFor(text[i]) == kNoByte)
             return i;
     }
-    return std::wstring_view::npos;
+    return utf16::TextView::npos;
 }
 
-std::string Encode(std::wstring_view text) {
+std::string Encode(utf16::TextView text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t byte = ByteFor(text[i]);
         if (byte == kNoByte) {
-            char32_t character = static_cast<char32_t>(text[i]);
-            // Name the whole character when a UTF-16 pair holds it.
-            if (sizeof(wchar_t) == 2 && character >= 0xD800 && character <= 0xDBFF && i + 1 < text.size() &&
-                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-                character =
-                    0x10000 + ((character - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+            char32_t character = text[i];
+            // Name the whole character when a pair holds it.
+            if (utf16::IsHigh(character) && i + 1 < text.size() && utf16::IsLow(text[i + 1]))
+                character = utf16::Joined(character, text[i + 1]);
             throw UnencodableText(i, character);
         }
         bytes += static_cast<char>(byte);

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
             posixfolder::WriteFolderImage(argv[first], argv[first + 1], title, 0, nullptr, udf);
         std::printf("%llu\n", static_cast<unsigned long long>(bytes.value_or(0)));
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "make_iso: %s\n", utf8::Encode(failure.Text()).c_str());
+        std::fprintf(stderr, "make_iso: %s\n", utf8::Encode(utf16::Units(failure.Text())).c_str());
         return 1;
     }
     return 0;

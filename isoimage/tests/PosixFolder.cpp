@@ -74,28 +74,19 @@ private:
     int fd_;
 };
 
+// The native build's text units are char16_t.
 std::string Utf8(std::u16string_view text) {
-    return utf8::Encode(isoimage::Wide(text));
+    return utf8::Encode(text);
 }
 
 } // namespace
 
 std::optional<std::u16string> Utf16(std::string_view bytes) {
     std::size_t broken = 0;
-    const std::wstring wide = utf8::Decode(bytes, &broken);
-    if (broken != std::wstring::npos)
+    std::u16string text = utf8::Decode(bytes, &broken);
+    if (broken != std::u16string::npos)
         return std::nullopt;
-    std::u16string out;
-    for (const wchar_t unit : wide) {
-        const auto c = static_cast<char32_t>(unit);
-        if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return out;
+    return text;
 }
 
 FolderSource::FolderSource(const std::string& folder)

@@ -390,6 +390,84 @@ TEST_F(MenuFileTest, AnOverlongValueIsNamedWithItsLength) {
     }
 }
 
+// Button<N>Action holds "Inst0<N>\" before the action file's name: a name that fits ActionTakenFrom<N>
+// can still be too long there, and only the name is the user's to change.
+struct LongNameCase {
+    const char* name;
+    std::string fileBytes; // the menu file before the save; empty: none
+    std::wstring actionPath;
+    std::wstring text;
+};
+
+void PrintTo(const LongNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::wstring EmojiTimes(std::size_t count) {
+    std::wstring text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += Emoji();
+    return text;
+}
+
+const std::wstring kNameTooLong =
+    L"The action file of slot 8 has a name of 2041 characters, more than the 2040 the "
+    L"menu file can give back after \"Inst08\\\": rename the file or choose one "
+    L"with a shorter name";
+
+class ActionFileName : public MenuFileTest, public ::testing::WithParamInterface<LongNameCase> {};
+
+TEST_P(ActionFileName, TooLongForTheDiscSideIsNamedAsTheUserSeesIt) {
+    const LongNameCase& c = GetParam();
+    if (!c.fileBytes.empty())
+        WriteBytes(file, c.fileBytes);
+    Menu menu = UtilitiesDisc();
+    menu.slots[7].actionPath = c.actionPath;
+    try {
+        WriteMenuFile(file, menu);
+        FAIL() << "saved an action whose disc side a read would cut";
+    } catch (const UnsavableMenuValue& refused) {
+        EXPECT_EQ(refused.Field(), L"action file of slot 8");
+        EXPECT_EQ(refused.Text(), c.text);
+    }
+    try {
+        CheckMenuValues(menu, file);
+        FAIL() << "the check before the save passed what the save refuses";
+    } catch (const UnsavableMenuValue& refused) {
+        EXPECT_EQ(refused.Text(), c.text);
+    }
+    if (c.fileBytes.empty())
+        EXPECT_FALSE(fs::exists(FsPath(file)));
+    else
+        EXPECT_EQ(ReadBytes(file), c.fileBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ActionFileName,
+    ::testing::Values(
+        LongNameCase{"name_alone", "", std::wstring(2041, L'f'), kNameTooLong},
+        LongNameCase{"in_a_folder", "", L"C:\\Setups\\" + std::wstring(2041, L'f'), kNameTooLong},
+        // 1020 pairs and a letter: UTF-16 units, as the file counts them.
+        LongNameCase{"pairs", "", L"C:\\" + EmojiTimes(1020) + L"f", kNameTooLong},
+        // 1100 letters of two bytes each: bytes, as a UTF-8 file counts them.
+        LongNameCase{"utf8_file", "\xEF\xBB\xBF[Title]\r\nCaption=Tools\r\n",
+                     L"C:\\" + std::wstring(1100, L'\x05D0'),
+                     L"The action file of slot 8 has a name of 2200 bytes of UTF-8 text, more than the 2040 "
+                     L"the menu file can give back after \"Inst08\\\": rename the file or choose one with a "
+                     L"shorter name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuFileTest, TheLongestActionFileNameOfAUtf8FileReadsBackWhole) {
+    WriteBytes(file, "\xEF\xBB\xBF[Title]\r\nCaption=Tools\r\n");
+    Menu menu = UtilitiesDisc();
+    menu.slots[7].actionPath = L"C:\\" + std::wstring(1020, L'\x05D0');
+    CheckMenuValues(menu, file);
+    WriteMenuFile(file, menu);
+    EXPECT_EQ(ReadBytes(file).substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(ReadRuntimeMenu(file).slots[7].actionOnDisc, L"Inst08\\" + std::wstring(1020, L'\x05D0'));
+    EXPECT_EQ(ReadMakerMenu(file)->slots[7].actionPath, menu.slots[7].actionPath);
+}
+
 TEST_F(MenuFileTest, ValuesOfTheLongestLengthReadBackWhole) {
     Menu menu = UtilitiesDisc();
     menu.title = std::wstring(2047, L't');

@@ -86,6 +86,9 @@ std::vector<TrickyFile> TrickyFiles() {
         {"missing_file", std::nullopt, std::nullopt, "[Sec]\r\nKey=new\r\n"},
         {"hebrew_and_nul_bytes_kept", "[Sec]\r\n\xE0\xE1=\0\xFF\r\nKey=v\r\n"s, "v",
          "[Sec]\r\n\xE0\xE1=\0\xFF\r\nKey=new\r\n"s},
+        // A caller of the profile functions sees a value up to its first NUL, so a save can store it.
+        {"nul_ends_the_value", "[Sec]\r\nKey=ab\0cd\r\n"s, "ab", "[Sec]\r\nKey=new\r\n"},
+        {"nul_inside_quotes", "[Sec]\r\nKey=\" a\0b \"\r\n"s, " a", "[Sec]\r\nKey=new\r\n"},
     };
     for (const std::size_t length : {2046u, 2047u, 2048u, 2049u, 3000u}) {
         cases.push_back({"value_of_" + std::to_string(length), "[Sec]\r\nKey=" + LongValue(length) + "\r\n",

@@ -19,11 +19,12 @@ namespace fs = std::filesystem;
 // A path as the menu file code takes it: wide text, held as UTF-8 where the system's names are bytes.
 inline std::wstring PathText(const fs::path& path) {
     const std::u8string bytes = path.u8string();
-    return utf8::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return utf16::Wide(
+        utf8::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 inline fs::path FsPath(std::wstring_view text) {
-    const std::string bytes = utf8::Encode(text);
+    const std::string bytes = utf8::Encode(utf16::Units(text));
     return fs::path(std::u8string(bytes.begin(), bytes.end()));
 }
 
@@ -84,6 +85,12 @@ inline std::wstring Emoji() {
         return L"\xD83D\xDE00";
     else
         return std::wstring(1, static_cast<wchar_t>(0x1F600));
+}
+
+// Wide text as UTF-16 units, the same on every platform for text below U+10000: L"\xD83D\xDE00" gives
+// the pair of U+1F600 natively too, as it does on Windows.
+inline utf16::Text Units(std::wstring_view text) {
+    return utf16::Text(utf16::Units(text));
 }
 
 // UTF-16 little-endian bytes of ASCII test text.

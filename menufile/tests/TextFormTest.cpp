@@ -56,7 +56,7 @@ TEST_F(TextFormTest, AUtf8FileStaysUtf8) {
     WriteBytes(file, "\xEF\xBB\xBF[Sec]\r\nKey=a\r\n");
     ProfileFile profile = ProfileFile::Load(file);
     profile.WriteString(L"Sec", L"Key", kRussian);
-    EXPECT_EQ(profile.Bytes(), "\xEF\xBB\xBF[Sec]\r\nKey=" + utf8::Encode(kRussian) + "\r\n");
+    EXPECT_EQ(profile.Bytes(), "\xEF\xBB\xBF[Sec]\r\nKey=" + utf8::Encode(Units(kRussian)) + "\r\n");
     profile.WriteString(L"Sec", L"Key", L"a");
     EXPECT_EQ(profile.Bytes(), "\xEF\xBB\xBF[Sec]\r\nKey=a\r\n");
 }
@@ -82,7 +82,7 @@ const std::string kHebrewLines =
     "; \xF9\xEC\xE5\xED\r\n[Title]\r\nCaption = \"\xF9\xEC\xE5\xED\" \r\n[ButtonsVisible]\n"
     "Button1Visible=True";
 
-std::string Utf16Text(std::wstring_view text) {
+std::string Utf16Text(utf16::TextView text) {
     return utf16::EncodeLittleEndian(text);
 }
 
@@ -181,12 +181,13 @@ TEST_F(TextFormTest, AUtf16ValueIsCutAtTheLimitButNeverInsideAPair) {
 }
 
 TEST(Utf16, CutNeverEndsInsideAPair) {
-    const std::wstring text = L"ab" + Emoji() + L"c";
-    EXPECT_EQ(utf16::Cut(text, 2), L"ab");
-    EXPECT_EQ(utf16::Cut(text, 3), L"ab");
-    EXPECT_EQ(utf16::Cut(text, 4), L"ab" + Emoji());
+    const utf16::Text text = Units(L"ab\xD83D\xDE00"
+                                   L"c");
+    EXPECT_EQ(utf16::Cut(text, 2), Units(L"ab"));
+    EXPECT_EQ(utf16::Cut(text, 3), Units(L"ab")) << "half a pair";
+    EXPECT_EQ(utf16::Cut(text, 4), Units(L"ab\xD83D\xDE00"));
     EXPECT_EQ(utf16::Cut(text, 9), text);
-    EXPECT_EQ(utf16::Length(text), 5u);
+    EXPECT_EQ(utf16::Cut(Units(L"a\xDE00\xD83D"), 2), Units(L"a\xDE00")) << "no pair: cut anywhere";
 }
 
 } // namespace

@@ -6,10 +6,10 @@
 
 namespace {
 
-using testfiles::Emoji;
+using testfiles::Units;
 
 TEST(Utf8, RoundTripsHebrewLatinAndOutsideTheBasicPlane) {
-    const std::wstring text = L"A\x00E9\x05D0\x20AA" + Emoji();
+    const utf16::Text text = Units(L"A\x00E9\x05D0\x20AA\xD83D\xDE00");
     const std::string bytes = "A\xC3\xA9\xD7\x90\xE2\x82\xAA\xF0\x9F\x98\x80";
     EXPECT_EQ(utf8::Encode(text), bytes);
     EXPECT_EQ(utf8::Decode(bytes), text);
@@ -29,14 +29,14 @@ class Utf8Malformed : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(Utf8Malformed, BecomesReplacementCharacters) {
     std::size_t firstBroken = 0;
-    EXPECT_EQ(utf8::Decode(GetParam().bytes, &firstBroken), GetParam().text);
+    EXPECT_EQ(utf8::Decode(GetParam().bytes, &firstBroken), Units(GetParam().text));
     EXPECT_EQ(firstBroken, GetParam().text.find(L'\xFFFD'));
 }
 
 TEST(Utf8, WholeTextHasNoBrokenPlace) {
     std::size_t firstBroken = 0;
-    EXPECT_EQ(utf8::Decode("a\xEF\xBF\xBD", &firstBroken), L"a\xFFFD");
-    EXPECT_EQ(firstBroken, std::wstring::npos) << "a U+FFFD in the file is text, not a broken place";
+    EXPECT_EQ(utf8::Decode("a\xEF\xBF\xBD", &firstBroken), Units(L"a\xFFFD"));
+    EXPECT_EQ(firstBroken, utf16::Text::npos) << "a U+FFFD in the file is text, not a broken place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Utf8Malformed,
@@ -49,12 +49,20 @@ INSTANTIATE_TEST_SUITE_P(Table, Utf8Malformed,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8, RefusesAnUnpairedSurrogate) {
-    const std::wstring text = std::wstring(L"ab") + static_cast<wchar_t>(0xDC00);
-    try {
-        utf8::Encode(text);
-        FAIL() << "encoded an unpaired surrogate";
-    } catch (const UnencodableText& refused) {
-        EXPECT_EQ(refused.Position(), 2u);
+    struct Case {
+        const wchar_t* text;
+        std::size_t position;
+        char32_t character;
+    };
+    for (const Case& c : {Case{L"ab\xDC00", 2, 0xDC00}, Case{L"ab\xD83D", 2, 0xD83D},
+                          Case{L"\xD83D\xDE00\xD83Dz", 2, 0xD83D}, Case{L"\xDE00\xD83D", 0, 0xDE00}}) {
+        try {
+            utf8::Encode(Units(c.text));
+            ADD_FAILURE() << "encoded an unpaired surrogate at " << c.position;
+        } catch (const UnencodableText& refused) {
+            EXPECT_EQ(refused.Position(), c.position);
+            EXPECT_EQ(refused.Character(), c.character);
+        }
     }
 }
 

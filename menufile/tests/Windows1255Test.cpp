@@ -1,5 +1,6 @@
 #include "menufile/Windows1255.h"
 #include "menufile/UnencodableText.h"
+#include "menufile/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,17 @@
 
 namespace {
 
+using testfiles::Units;
+
 TEST(Windows1255, EveryByteComesBackUnchanged) {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
-    const std::wstring text = windows1255::Decode(all);
+    const utf16::Text text = windows1255::Decode(all);
     ASSERT_EQ(text.size(), 256u);
-    EXPECT_EQ(std::set<wchar_t>(text.begin(), text.end()).size(), 256u) << "two bytes decode alike";
+    EXPECT_EQ(std::set<utf16::Unit>(text.begin(), text.end()).size(), 256u) << "two bytes decode alike";
     EXPECT_EQ(windows1255::Encode(text), all);
-    EXPECT_EQ(windows1255::FindUnencodable(text), std::wstring::npos);
+    EXPECT_EQ(windows1255::FindUnencodable(text), utf16::Text::npos);
 }
 
 struct ByteCase {
@@ -33,8 +36,8 @@ class Windows1255Byte : public ::testing::TestWithParam<ByteCase> {};
 TEST_P(Windows1255Byte, DecodesAndEncodesAsWindowsDoes) {
     const auto [byte, character] = GetParam();
     const std::string bytes(1, static_cast<char>(byte));
-    EXPECT_EQ(windows1255::Decode(bytes), std::wstring(1, character));
-    EXPECT_EQ(windows1255::Encode(std::wstring(1, character)), bytes);
+    EXPECT_EQ(windows1255::Decode(bytes), Units(std::wstring(1, character)));
+    EXPECT_EQ(windows1255::Encode(Units(std::wstring(1, character))), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,9 +73,9 @@ class Windows1255Refusal : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(Windows1255Refusal, NamesTheFirstCharacterItCannotHold) {
     const auto& c = GetParam();
-    EXPECT_EQ(windows1255::FindUnencodable(c.text), c.position);
+    EXPECT_EQ(windows1255::FindUnencodable(Units(c.text)), c.position);
     try {
-        windows1255::Encode(c.text);
+        windows1255::Encode(Units(c.text));
         FAIL() << "encoded text the code page cannot hold";
     } catch (const UnencodableText& refused) {
         EXPECT_EQ(refused.Position(), c.position);
@@ -80,22 +83,16 @@ TEST_P(Windows1255Refusal, NamesTheFirstCharacterItCannotHold) {
     }
 }
 
-std::wstring WithEmoji() {
-    std::wstring text = L"\x05D0";
-    if constexpr (sizeof(wchar_t) == 2)
-        text += L"\xD83D\xDE00";
-    else
-        text += static_cast<wchar_t>(0x1F600);
-    return text + L"x";
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Windows1255Refusal,
-                         ::testing::Values(RefusedCase{"chinese", L"ab\x4E2D\x4E2E", 2, 0x4E2D},
-                                           RefusedCase{"latin_a_grave", L"\x00C0", 0, 0x00C0},
-                                           RefusedCase{"hebrew_mark_it_lacks", L"\x05D0\x05C4", 1, 0x05C4},
-                                           RefusedCase{"replacement_character", L"?\xFFFD", 1, 0xFFFD},
-                                           RefusedCase{"outside_the_basic_plane", WithEmoji(), 1, 0x1F600}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Windows1255Refusal,
+    ::testing::Values(RefusedCase{"chinese", L"ab\x4E2D\x4E2E", 2, 0x4E2D},
+                      RefusedCase{"latin_a_grave", L"\x00C0", 0, 0x00C0},
+                      RefusedCase{"hebrew_mark_it_lacks", L"\x05D0\x05C4", 1, 0x05C4},
+                      RefusedCase{"replacement_character", L"?\xFFFD", 1, 0xFFFD},
+                      RefusedCase{"outside_the_basic_plane", L"\x05D0\xD83D\xDE00x", 1, 0x1F600},
+                      RefusedCase{"lone_high_surrogate", L"\x05D0\xD83Dx", 1, 0xD83D},
+                      RefusedCase{"pair_the_wrong_way_round", L"\xDE00\xD83D", 0, 0xDE00}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Windows1255, RefusalTextNamesTheCharacter) {
     EXPECT_EQ(UnencodableText::DescribeCharacter(0x4E2D), L"the character \"\x4E2D\" (U+4E2D)");
