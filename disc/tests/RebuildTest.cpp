@@ -3,6 +3,7 @@
 // sources are never touched.
 #include "disc/Build.h"
 
+#include "foldertree/TestHook.h"
 #include "foldertree/tests/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,41 @@ TEST_F(RebuildTest, AStaleFileThatCannotGoIsNamedAndTheDiscIsIncomplete) {
     EXPECT_EQ(
         again.lines.back(),
         L"error:  # Error: The disc is incomplete: 1 entry left from an earlier build was not removed.");
+}
+
+// A build lists each folder of its sources and of the disc once, however many of its steps look at it
+// (the check's plan and its look at the copies, the sizes the progress expects, the copies), whether the
+// disc is new or already there.
+TEST_F(RebuildTest, ABuildListsEachFolderOnce) {
+    for (const char* build : {"first", "again"}) {
+        std::map<std::wstring, int> listed;
+        foldertree::SetOnFolderRead([&](const std::wstring& folder) { ++listed[folder]; });
+        disc::Monitor progressShown;
+        LinesLog log;
+        const bool complete = disc::BuildProject(disc::Project{tree.Path(L"Demo"), menu},
+                                                 tree.Path(L"Program\\"), log, &progressShown);
+        foldertree::SetOnFolderRead({});
+        EXPECT_TRUE(complete) << build << testing::PrintToString(log.lines);
+        EXPECT_GE(listed.size(), 5u) << build;
+        for (const auto& [folder, times] : listed) {
+            EXPECT_EQ(times, 1) << build << " build: " << testing::PrintToString(folder);
+        }
+    }
+}
+
+// A slot's source inside another slot's folder is copied as that folder stands once the other slot's copy
+// has brought it up to date, not as it stood before.
+TEST_F(RebuildTest, ASourceInsideAnEarlierSlotsFolderIsCopiedAsThatSlotLeftIt) {
+    LinesLog first;
+    ASSERT_TRUE(Build(L"Demo", first));
+    menu.slots[1] = {L"Inner", L"", tree.Path(L"Demo\\Inst01\\Data\\data.bin"), L"", true};
+    tree.MakeFile(L"Src\\Data\\new.txt", "new");
+    tree.MakeFile(L"Src\\Data\\Deep\\deeper.txt", "deeper");
+    Rewrite(tree, L"Src\\Data\\data.bin", "newer data");
+    LinesLog again;
+    EXPECT_TRUE(Build(L"Demo", again)) << testing::PrintToString(again.lines);
+    EXPECT_EQ(TreeOf(tree.Path(L"Demo\\Inst01\\Data"))[L"new.txt"].content, "new");
+    EXPECT_EQ(TreeOf(tree.Path(L"Demo\\Inst02")), TreeOf(tree.Path(L"Demo\\Inst01\\Data")));
 }
 
 } // namespace
