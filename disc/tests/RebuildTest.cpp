@@ -41,14 +41,17 @@ void PrintTo(const Entry& entry, std::ostream* out) {
          << entry.lastWrite;
 }
 
-// The menu file's time is left out: every save writes it anew.
-Tree TreeOf(const std::wstring& folder) {
+// The menu file's time is left out: every save writes it anew; so, in a disc folder (`disc`), are the
+// times of the other files a build writes itself rather than copies.
+Tree TreeOf(const std::wstring& folder, bool disc = false) {
     Tree tree;
     for (const auto& [path, content] : treetest::Snapshot(folder)) {
         WIN32_FILE_ATTRIBUTE_DATA data{};
         GetFileAttributesExW((folder + L"\\" + path).c_str(), GetFileExInfoStandard, &data);
         Entry entry{content, (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0, 0};
-        if (content != "<dir>" && path != L"InstAP.Lum") {
+        const bool written =
+            path == L"InstAP.Lum" || (disc && (path == L"Trellis.Disc" || path == L"Autorun.inf"));
+        if (content != "<dir>" && !written) {
             entry.lastWrite = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
                               data.ftLastWriteTime.dwLowDateTime;
         }
@@ -150,7 +153,7 @@ TEST_P(RebuildCases, TheDiscEqualsAFreshBuildAndTheSourcesStayAsTheyWere) {
     LinesLog fresh;
     ASSERT_TRUE(Build(L"Fresh", fresh));
 
-    EXPECT_EQ(TreeOf(tree.Path(L"Demo")), TreeOf(tree.Path(L"Fresh")));
+    EXPECT_EQ(TreeOf(tree.Path(L"Demo"), true), TreeOf(tree.Path(L"Fresh"), true));
     // After the save's lines, which say whether the project folder was there.
     ASSERT_GT(again.lines.size(), 5u);
     EXPECT_EQ(std::vector<std::wstring>(again.lines.begin() + 5, again.lines.end()),
