@@ -7,6 +7,7 @@
 #include "disc/Image.h"
 #include "disc/Project.h"
 #include "disc/ProjectPlace.h"
+#include "foldertree/Lists.h"
 #include "foldertree/PlatformFailure.h"
 #include "menufile/PathText.h"
 
@@ -350,10 +351,11 @@ int Image(const Arguments& arguments, Console& console, const std::wstring& prog
     ConsoleMonitor monitor(console, !arguments.quiet && console.ErrorIsConsole());
     ControlKeyStops stops;
     disc::SaveProject(project, log);
-    if (!disc::CheckBeforeCopy(project, programFolder, options.medium, log)) {
+    foldertree::ListingCache listings; // the check's listings, for the copy
+    if (!disc::CheckBeforeCopy(project, programFolder, options.medium, log, &listings)) {
         throw Failure(L"The disc of " + project.folder + L" would be broken; no image was written");
     }
-    const bool complete = disc::CopyBuildFiles(project, programFolder, log, &monitor);
+    const bool complete = disc::CopyBuildFiles(project, programFolder, log, &monitor, &listings);
     console.ClearProgress();
     if (!complete) {
         throw Failure(L"The disc in " + project.folder + L" is incomplete; no image was written");

@@ -5,6 +5,8 @@
 #include "disc/Sources.h"
 
 #include "foldertree/General.h"
+#include "foldertree/Lists.h"
+#include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
 #include "menufile/PathText.h"
 
@@ -61,7 +63,8 @@ private:
 };
 
 // The stages themselves; a stop ends them with Stopped.
-bool CopyStages(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
+bool CopyStages(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor,
+                foldertree::ListingCache& cache) {
     std::size_t failedCopies = 0;
     std::size_t failedRemovals = 0;
     bool complete = true;
@@ -81,7 +84,7 @@ bool CopyStages(const Project& project, const std::wstring& programFolder, Log& 
     // A single file, copied only when the disc's copy differs; false, with the reason logged, when it could
     // not be copied.
     const auto copyFile = [&](const std::wstring& source, const std::wstring& target) {
-        const std::uint32_t error = foldertree::MirrorFile(source, target, tally.Hook());
+        const std::uint32_t error = foldertree::MirrorFile(source, target, tally.Hook(), &cache);
         tally.StopHereIfAsked();
         return error == 0 || logFailures({{source, foldertree::PlatformFailure(error).Text()}});
     };
@@ -90,6 +93,7 @@ bool CopyStages(const Project& project, const std::wstring& programFolder, Log& 
         const std::wstring icon = DiscIconOnDisc(project);
         bool written = icon.empty() || copyFile(project.menu.discIconPath, project.PathOf(icon));
         try {
+            cache.Changed(foldertree::PlatformPath(project.PathOf(L"Autorun.inf")));
             WriteDiscAutorun(project, source);
         } catch (const Failure& failure) {
             written = logFailures({{project.PathOf(L"Autorun.inf"), failure.Text()}}) && written;
@@ -100,7 +104,7 @@ bool CopyStages(const Project& project, const std::wstring& programFolder, Log& 
     // A tree brought to equal its source; with `removeStale`, what the source no longer has goes.
     const auto copyTree = [&](const std::wstring& source, const std::wstring& target, bool removeStale) {
         foldertree::TreeFailures failures;
-        foldertree::MirrorTree(source, target, removeStale, &failures, tally.Hook());
+        foldertree::MirrorTree(source, target, removeStale, &failures, tally.Hook(), &cache);
         tally.StopHereIfAsked();
         return logFailures(failures);
     };
@@ -118,7 +122,7 @@ bool CopyStages(const Project& project, const std::wstring& programFolder, Log& 
     if (monitor != nullptr && monitor->ShowsProgress()) {
         const auto expectTree = [&](const std::wstring& source) {
             try {
-                const foldertree::TreeSize size = foldertree::MeasureTree(source);
+                const foldertree::TreeSize size = foldertree::MeasureTree(source, &cache);
                 tally.Expect(size.files, size.bytes);
             } catch (const Failure&) {
                 // Only the count misses it: the copy meets the same folder and ends the build there.
@@ -161,6 +165,7 @@ bool CopyStages(const Project& project, const std::wstring& programFolder, Log& 
     if (!logo.empty()) {
         const std::wstring logoFolder = project.PathOf(L"InstDemo\\");
         if (!FolderExists(logoFolder)) {
+            cache.Changed(foldertree::PlatformPath(logoFolder));
             CreateDirectoryW(logoFolder.c_str(), nullptr);
         }
         // A picture changed under the same name replaces the disc's copy; an unchanged one stays.
@@ -210,7 +215,7 @@ bool CopyStages(const Project& project, const std::wstring& programFolder, Log& 
         // keeps what it had; a folder that is copied again keeps what is already right.
         const bool mayEmpty = sources.EmptiesSlot(slot);
         if (mayEmpty && !sources.CopiesSlot(slot)) {
-            foldertree::DeleteTree(target);
+            foldertree::DeleteTree(target, nullptr, &cache);
         }
         if (!project.menu.slots[static_cast<std::size_t>(slot - 1)].visible) {
             continue;
@@ -267,17 +272,20 @@ bool CopyStages(const Project& project, const std::wstring& programFolder, Log& 
 
 } // namespace
 
-bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
+bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor,
+                    foldertree::ListingCache* cache) {
+    foldertree::ListingCache own;
     try {
-        return CopyStages(project, programFolder, log, monitor);
+        return CopyStages(project, programFolder, log, monitor, cache != nullptr ? *cache : own);
     } catch (const Stopped&) {
         log.AddErrorLine(L" # Stopped: the disc is incomplete; building again completes it.");
         throw;
     }
 }
 
-bool CheckBeforeCopy(const Project& project, const std::wstring& programFolder, Medium medium, Log& log) {
-    const CheckReport report = CheckProject(project, programFolder, medium);
+bool CheckBeforeCopy(const Project& project, const std::wstring& programFolder, Medium medium, Log& log,
+                     foldertree::ListingCache* cache) {
+    const CheckReport report = CheckProject(project, programFolder, medium, cache);
     if (report.findings.empty()) {
         return true;
     }
@@ -293,8 +301,9 @@ bool CheckBeforeCopy(const Project& project, const std::wstring& programFolder, 
 
 bool BuildProject(const Project& project, const std::wstring& programFolder, Log& log, Monitor* monitor) {
     SaveProject(project, log);
-    return CheckBeforeCopy(project, programFolder, ReadProjectMedium(project), log) &&
-           CopyBuildFiles(project, programFolder, log, monitor);
+    foldertree::ListingCache listings;
+    return CheckBeforeCopy(project, programFolder, ReadProjectMedium(project), log, &listings) &&
+           CopyBuildFiles(project, programFolder, log, monitor, &listings);
 }
 
 } // namespace disc

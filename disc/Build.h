@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace foldertree {
+class ListingCache;
+}
+
 namespace disc {
 
 // The five copy stages after the menu file was saved: Wiz, the logo, installer.exe, Autorun.inf and the
@@ -19,17 +23,19 @@ namespace disc {
 // cannot be entered, Stopped when the monitor asked to stop: the file being copied is removed, what was
 // done stays for the next build to complete, and one line says the disc is incomplete. True when no error
 // line was logged: the program folder held Wiz, installer.exe and Autorun.inf and every file was copied;
-// a missing logo or slot folder is only a warning.
+// a missing logo or slot folder is only a warning. Listings the check took in `cache` are used rather
+// than read again.
 bool CopyBuildFiles(const Project& project, const std::wstring& programFolder, Log& log,
-                    Monitor* monitor = nullptr);
+                    Monitor* monitor = nullptr, foldertree::ListingCache* cache = nullptr);
 
 // The check before anything is copied, against `medium`. Its lines go to the log under a heading only when
 // it finds something, so that a clean build logs as before. False when it found an error: the build must
-// stop there.
-bool CheckBeforeCopy(const Project& project, const std::wstring& programFolder, Medium medium, Log& log);
+// stop there. The folders it lists are kept in `cache`, when given, for the copy.
+bool CheckBeforeCopy(const Project& project, const std::wstring& programFolder, Medium medium, Log& log,
+                     foldertree::ListingCache* cache = nullptr);
 
-// SaveProject, CheckBeforeCopy against the project's medium, then CopyBuildFiles; false when the check
-// stopped it or the disc is incomplete.
+// SaveProject, CheckBeforeCopy against the project's medium, then CopyBuildFiles over the same listings;
+// false when the check stopped it or the disc is incomplete.
 bool BuildProject(const Project& project, const std::wstring& programFolder, Log& log,
                   Monitor* monitor = nullptr);
 

@@ -75,7 +75,8 @@ std::wstring ReadRefusal(const std::wstring& file) {
 // source's readability does not matter. Each folder is listed once, instead of every file being opened.
 class CurrentCopies {
 public:
-    explicit CurrentCopies(const Project& project) : project_(project) {}
+    CurrentCopies(const Project& project, foldertree::ListingCache& cache)
+        : project_(project), cache_(cache) {}
 
     bool Holds(const DiscEntry& entry) {
         const std::wstring copy = foldertree::PlatformPath(project_.PathOf(entry.path));
@@ -100,7 +101,7 @@ private:
         auto [files, added] = folders_.try_emplace(Folded(folder));
         if (added) {
             foldertree::FolderListing listing;
-            if (foldertree::ReadFolder(folder, listing) == 0) {
+            if (foldertree::ReadFolder(folder, listing, &cache_) == 0) {
                 for (foldertree::ListedFile& file : listing.files) {
                     files->second.emplace(file.name, std::move(file));
                 }
@@ -111,6 +112,7 @@ private:
     }
 
     const Project& project_;
+    foldertree::ListingCache& cache_;
     std::map<std::wstring, std::map<std::wstring, foldertree::ListedFile>> folders_;
 };
 
@@ -287,13 +289,16 @@ bool CheckReport::HasErrors() const {
                        [](const Finding& finding) { return finding.severity == Severity::Error; });
 }
 
-CheckReport CheckProject(const Project& project, const std::wstring& programFolder, Medium medium) {
+CheckReport CheckProject(const Project& project, const std::wstring& programFolder, Medium medium,
+                         foldertree::ListingCache* cache) {
     Findings findings;
     CheckSlots(project, findings);
     CheckSlotStarts(project, findings);
     const DiscSources sources(project, programFolder);
-    const DiscTree tree = PlanDisc(project, sources);
-    CurrentCopies current(project);
+    foldertree::ListingCache own;
+    foldertree::ListingCache& listings = cache != nullptr ? *cache : own;
+    const DiscTree tree = PlanDisc(project, sources, &listings);
+    CurrentCopies current(project, listings);
     CheckEntries(tree, FactsOf(medium), current, findings);
     const bool udf = ReadProjectUdf(project);
     CheckSize(tree, medium, udf, findings);

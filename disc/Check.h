@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace foldertree {
+class ListingCache;
+}
+
 namespace disc {
 
 enum class Severity { Error, Warning, Note };
@@ -33,8 +37,10 @@ struct CheckReport {
 
 // Checks what a build of `project` would put on the disc, with the program files from `programFolder`
 // (trailing backslash), against `medium`, its image with a UDF tree when the project asks for one or a
-// file needs it. Reads; writes nothing.
-CheckReport CheckProject(const Project& project, const std::wstring& programFolder, Medium medium);
+// file needs it. Reads; writes nothing. Each folder is listed once, through `cache` when given, so that a
+// build's copy after the check need not list them again.
+CheckReport CheckProject(const Project& project, const std::wstring& programFolder, Medium medium,
+                         foldertree::ListingCache* cache = nullptr);
 
 // One line of what the disc would hold and how much of the medium it fills:
 // " # The disc holds 6 files, 502.0 KB, less than 0.1% of a DVD (4.7 GB)."

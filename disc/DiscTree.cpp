@@ -22,6 +22,8 @@ std::wstring Joined(std::wstring_view folder, std::wstring_view name) {
 // name in another case, as it does on the file system.
 class Plan {
 public:
+    explicit Plan(foldertree::ListingCache* cache) : cache_(cache) {}
+
     void Remove(const std::wstring& path) {
         const std::wstring key = Folded(path);
         entries_.erase(key);
@@ -50,7 +52,7 @@ public:
     void AddTree(const std::wstring& source, const std::wstring& path) {
         AddFolder(source, path);
         foldertree::FolderListing listing;
-        const std::uint32_t error = foldertree::ReadFolder(foldertree::PlatformPath(source), listing);
+        const std::uint32_t error = foldertree::ReadFolder(foldertree::PlatformPath(source), listing, cache_);
         if (error != 0) {
             troubles_.push_back({DiscTrouble::Kind::Unlisted, DiscEntry{path, source, true, 0, 0},
                                  foldertree::PlatformFailure(error).Text()});
@@ -92,6 +94,7 @@ public:
     }
 
 private:
+    foldertree::ListingCache* cache_;
     std::map<std::wstring, DiscEntry> entries_;
     std::vector<DiscTrouble> troubles_;
 };
@@ -106,8 +109,8 @@ std::wstring Folded(std::wstring_view text) {
     return folded;
 }
 
-DiscTree PlanDisc(const Project& project, const DiscSources& sources) {
-    Plan plan;
+DiscTree PlanDisc(const Project& project, const DiscSources& sources, foldertree::ListingCache* cache) {
+    Plan plan(cache);
     if (FolderExists(project.folder)) {
         plan.AddTree(project.folder, L"");
         plan.Remove(std::wstring(kMediumFileName));

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace foldertree {
+class ListingCache;
+}
+
 namespace disc {
 
 struct DiscEntry {
@@ -37,7 +41,9 @@ struct DiscTree {
 std::wstring Folded(std::wstring_view text);
 
 // Every file and folder of the disc a build of `sources`' project would make; the medium file is left out.
-DiscTree PlanDisc(const Project& project, const DiscSources& sources);
+// With `cache`, the folders are listed through it.
+DiscTree PlanDisc(const Project& project, const DiscSources& sources,
+                  foldertree::ListingCache* cache = nullptr);
 
 // Sectors of 2048 bytes an ISO 9660 image with a Joliet tree of `tree` takes, never fewer: the files
 // rounded up to sectors, both trees' directories and path tables, the descriptors and the padding; with

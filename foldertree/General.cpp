@@ -355,11 +355,12 @@ void PutInLine(const std::wstring& folder, const std::wstring& spelled, const Fo
 }
 
 // Makes way at a target root whose copy takes away what is stale: a link or a file there goes as by
-// DeleteTree, and a folder spelt in another letter case takes the spelling given.
-void PrepareTargetRoot(const std::wstring& targetPath, const std::wstring& spelled, TreeFailures* failures) {
+// DeleteTree, and a folder spelt in another letter case takes the spelling given. True when it changed
+// anything there.
+bool PrepareTargetRoot(const std::wstring& targetPath, const std::wstring& spelled, TreeFailures* failures) {
     const std::optional<ListedFile> at = FindEntry(targetPath);
     if (!at) {
-        return;
+        return false;
     }
     const std::wstring parent = ParentOf(targetPath);
     const bool isFolder = (at->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -370,16 +371,18 @@ void PrepareTargetRoot(const std::wstring& targetPath, const std::wstring& spell
             FolderEntries entries(parent);
             Report(failures, spelled, UnlessGone(entries.Delete(at->name, ReadOnly(*at))));
         }
-        return;
+        return true;
     }
     const std::wstring_view name = NameOf(targetPath);
     if (!parent.empty() && at->name != name) {
         Report(failures, spelled, Respell(parent, at->name, std::wstring(name)));
+        return true;
     }
+    return false;
 }
 
 bool CopyInto(const std::wstring& source, const std::wstring& target, CopyRules rules, TreeFailures* failures,
-              const CopyProgress& progress) {
+              const CopyProgress& progress, ListingCache* cache = nullptr) {
     RequireExactSpelling(source);
     RequireExactSpelling(target);
     const std::wstring sourcePath = PlatformPath(source);
@@ -397,9 +400,24 @@ bool CopyInto(const std::wstring& source, const std::wstring& target, CopyRules 
     if (IsWithin(sourcePath, targetPath) || IsWithin(targetPath, sourcePath)) {
         rules.removeStale = false;
     }
+    // Whatever way the copy ends, what it wrote is listed again by the next walk.
+    struct TellChanged {
+        ListingCache* cache;
+        const std::wstring& path;
+        ~TellChanged() {
+            if (cache != nullptr) {
+                cache->Changed(path);
+            }
+        }
+    } tellChanged{cache, targetPath};
+    // Listings from before are only sure to be current when the copy cannot write into its own source.
+    ListingCache* const lister =
+        IsWithin(sourcePath, targetPath) || IsWithin(targetPath, sourcePath) ? nullptr : cache;
     if (rules.removeStale) {
         const std::size_t from = failures != nullptr ? failures->size() : 0;
-        PrepareTargetRoot(targetPath, target, failures);
+        if (PrepareTargetRoot(targetPath, target, failures) && cache != nullptr) {
+            cache->Changed(targetPath);
+        }
         MarkRemoving(failures, from);
     }
 
@@ -409,7 +427,7 @@ bool CopyInto(const std::wstring& source, const std::wstring& target, CopyRules 
     // change a source folder meanwhile; otherwise the walk's own listing is still current.
     const bool relist = IsWithin(targetPath, sourcePath);
     FilesSeen filesSeen;
-    CollectBelow(lists, 0, true, relist ? nullptr : &filesSeen);
+    CollectBelow(lists, 0, true, relist ? nullptr : &filesSeen, GoneFolders::Raise, lister);
 
     // Target folders that could not be made: reported once, for all they would have held.
     std::vector<std::wstring> unmade;
@@ -429,7 +447,7 @@ bool CopyInto(const std::wstring& source, const std::wstring& target, CopyRules 
         const std::wstring spelled = Spelled(lists.SourceList, i);
         FolderEntries entries(targetFolder);
         FolderListing there;
-        const bool complete = made.existed && ReadFolder(targetFolder, there) == 0;
+        const bool complete = made.existed && ReadFolder(targetFolder, there, lister) == 0;
         if (complete && rules.removeStale) {
             PutInLine(targetFolder, Spelled(lists.TargetList, i), listing, there, entries, failures);
         }
@@ -475,9 +493,13 @@ void SetAfterDeleteWalk(std::function<void()> hook) {
     AfterDeleteWalk() = std::move(hook);
 }
 
-bool DeleteTree(const std::wstring& root, TreeFailures* failures) {
+bool DeleteTree(const std::wstring& root, TreeFailures* failures, ListingCache* cache) {
     RequireExactSpelling(root);
-    return DeleteTreeAt(PlatformPath(root), root, failures);
+    const std::wstring rootPath = PlatformPath(root);
+    if (cache != nullptr) {
+        cache->Changed(rootPath);
+    }
+    return DeleteTreeAt(rootPath, root, failures);
 }
 
 bool CopyTree(const std::wstring& source, const std::wstring& target, bool clearFirst, TreeFailures* failures,
@@ -486,15 +508,18 @@ bool CopyTree(const std::wstring& source, const std::wstring& target, bool clear
 }
 
 bool MirrorTree(const std::wstring& source, const std::wstring& target, bool removeStale,
-                TreeFailures* failures, const CopyProgress& progress) {
+                TreeFailures* failures, const CopyProgress& progress, ListingCache* cache) {
     return CopyInto(source, target, CopyRules{.spareEqual = true, .removeStale = removeStale}, failures,
-                    progress);
+                    progress, cache);
 }
 
-std::uint32_t MirrorFile(const std::wstring& source, const std::wstring& target,
-                         const CopyProgress& progress) {
+std::uint32_t MirrorFile(const std::wstring& source, const std::wstring& target, const CopyProgress& progress,
+                         ListingCache* cache) {
     const std::wstring from = PlatformPath(source);
     const std::wstring to = PlatformPath(target);
+    if (cache != nullptr) {
+        cache->Changed(to);
+    }
     DWORD error = 0;
     const std::optional<ListedFile> file = FindEntry(from, &error);
     const std::uint64_t size = file ? file->size : 0;
@@ -524,7 +549,7 @@ std::uint32_t MirrorFile(const std::wstring& source, const std::wstring& target,
     return error;
 }
 
-TreeSize MeasureTree(const std::wstring& source) {
+TreeSize MeasureTree(const std::wstring& source, ListingCache* cache) {
     RequireExactSpelling(source);
     TreeSize size;
     if (!IsExistingFolder(PlatformPath(source))) {
@@ -533,7 +558,7 @@ TreeSize MeasureTree(const std::wstring& source) {
     TreeLists lists;
     PutEntry(lists, source, std::wstring(), false);
     FilesSeen filesSeen;
-    CollectBelow(lists, 0, false, &filesSeen);
+    CollectBelow(lists, 0, false, &filesSeen, GoneFolders::Raise, cache);
     for (const FolderListing& folder : filesSeen) {
         for (const ListedFile& file : folder.files) {
             ++size.files;

@@ -11,6 +11,8 @@
 
 namespace foldertree {
 
+class ListingCache; // Lists.h
+
 // A file or folder a tree operation could not copy or delete, and the platform's reason. `removing` marks
 // an entry a copy had to take away first (one the source no longer has) that stayed.
 struct TreeFailure {
@@ -36,8 +38,8 @@ inline constexpr std::uint32_t kCopyStopped = 1223; // ERROR_CANCELLED
 // doing nothing, when `root` is not an existing folder; true otherwise, however much could be deleted,
 // with each file, link or folder that could not be deleted added to `failures`. Raises Failure when a
 // folder of the tree cannot be entered, "c:\" cannot be made current, or `root` does not name exactly the
-// folder it spells (a name ending in a dot or a blank).
-bool DeleteTree(const std::wstring& root, TreeFailures* failures = nullptr);
+// folder it spells (a name ending in a dot or a blank). A `cache` is told what changed.
+bool DeleteTree(const std::wstring& root, TreeFailures* failures = nullptr, ListingCache* cache = nullptr);
 
 // Reproduces the listed folders and files of `source` under `target`, empty folders included, replacing
 // files of the same name and keeping attributes and last-write times; with `clearFirst` the target is
@@ -58,24 +60,26 @@ bool CopyTree(const std::wstring& source, const std::wstring& target, bool clear
 // lists in another letter case is renamed to the source's spelling, a read-only file is replaced, and a
 // link or file at `target` itself goes as by DeleteTree; what could not be deleted is added to `failures`
 // with `removing` set. Hidden and system content stays, as DeleteTree leaves it. When one root lies in
-// the other, nothing is removed. Returns and raises as CopyTree does.
+// the other, nothing is removed. Returns and raises as CopyTree does. With `cache`, both trees are listed
+// through it (unless one lies in the other), and it is told what changed.
 bool MirrorTree(const std::wstring& source, const std::wstring& target, bool removeStale,
-                TreeFailures* failures = nullptr, const CopyProgress& progress = {});
+                TreeFailures* failures = nullptr, const CopyProgress& progress = {},
+                ListingCache* cache = nullptr);
 
 // One file as MirrorTree treats it: `target` is kept when it equals `source`, renamed first when only
 // the letter case of its name differs from `target`'s, else replaced by a copy (a read-only file or a link
 // there goes first). Both paths as a caller gives them. `progress` as for a tree; returns 0, kCopyStopped
-// when progress said stop (no half file is left), or the platform's error.
+// when progress said stop (no half file is left), or the platform's error. A `cache` is told what changed.
 std::uint32_t MirrorFile(const std::wstring& source, const std::wstring& target,
-                         const CopyProgress& progress = {});
+                         const CopyProgress& progress = {}, ListingCache* cache = nullptr);
 
 // The files CopyTree would copy from `source` and their bytes, as the walk lists them now. Raises Failure
-// as CopyTree does.
+// as CopyTree does; with `cache`, lists through it.
 struct TreeSize {
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
 };
-TreeSize MeasureTree(const std::wstring& source);
+TreeSize MeasureTree(const std::wstring& source, ListingCache* cache = nullptr);
 
 // The smallest position p >= start (counted from 1) at which `text` holds `ch`, or 0 when there is none.
 // `ch` is a character of the system's 8-bit code page; a start of 0 counts as 1.

@@ -3,6 +3,7 @@
 #include "foldertree/FindHandle.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
+#include "foldertree/TestHook.h"
 
 #include <windows.h>
 
@@ -10,6 +11,11 @@
 
 namespace foldertree {
 namespace {
+
+std::function<void(const std::wstring&)>& OnFolderRead() {
+    static std::function<void(const std::wstring&)> hook;
+    return hook;
+}
 
 // The volume-label attribute of old directory entries; no longer named by the headers.
 constexpr DWORD volumeLabelAttribute = 0x8;
@@ -36,9 +42,9 @@ bool LocaleLess(const std::wstring& a, const std::wstring& b) {
 
 // Appends the listed sub-folders of folder `index` and returns how many there were.
 std::size_t AppendChildren(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen,
-                           GoneFolders gone) {
+                           GoneFolders gone, ListingCache* cache) {
     FolderListing listing;
-    const std::uint32_t error = ReadFolder(lists.SourcePaths[index], listing);
+    const std::uint32_t error = ReadFolder(lists.SourcePaths[index], listing, cache);
     if (error != 0 && !(gone == GoneFolders::Skip && IsGone(lists.SourcePaths[index], error))) {
         throw PlatformFailure(error);
     }
@@ -83,7 +89,14 @@ PathEntry LookUp(const std::wstring& path) {
     return at;
 }
 
+void SetOnFolderRead(std::function<void(const std::wstring&)> hook) {
+    OnFolderRead() = std::move(hook);
+}
+
 std::uint32_t ReadFolder(const std::wstring& folder, FolderListing& listing) {
+    if (OnFolderRead()) {
+        OnFolderRead()(folder);
+    }
     WIN32_FIND_DATAW entry;
     FindHandle find(FindFirstIn(folder, entry));
     if (!find.Valid()) {
@@ -126,6 +139,33 @@ FolderListing ListFolder(const std::wstring& folder) {
     return listing;
 }
 
+std::uint32_t ListingCache::Read(const std::wstring& folder, FolderListing& listing) {
+    if (const auto kept = listings_.find(folder); kept != listings_.end()) {
+        listing = kept->second;
+        return 0;
+    }
+    FolderListing read;
+    const std::uint32_t error = ReadFolder(folder, read);
+    if (error == 0) {
+        listing = listings_.emplace(folder, std::move(read)).first->second;
+    }
+    return error;
+}
+
+void ListingCache::Changed(const std::wstring& path) {
+    const std::wstring parent = ParentOf(path);
+    for (auto it = listings_.begin(); it != listings_.end();) {
+        const bool dropped = IsWithin(it->first, path) ||
+                             (!parent.empty() && CompareStringOrdinal(it->first.c_str(), -1, parent.c_str(),
+                                                                      -1, TRUE) == CSTR_EQUAL);
+        it = dropped ? listings_.erase(it) : std::next(it);
+    }
+}
+
+std::uint32_t ReadFolder(const std::wstring& folder, FolderListing& listing, ListingCache* cache) {
+    return cache != nullptr ? cache->Read(folder, listing) : ReadFolder(folder, listing);
+}
+
 bool IsGone(const std::wstring& folder, std::uint32_t error) {
     if (error != ERROR_PATH_NOT_FOUND && error != ERROR_FILE_NOT_FOUND) {
         return false;
@@ -159,7 +199,7 @@ void PutEntry(TreeLists& lists, const std::wstring& source, const std::wstring& 
 }
 
 void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen,
-                  GoneFolders gone) {
+                  GoneFolders gone, ListingCache* cache) {
     // Children of a folder stand side by side, so a pending range of them is enough to walk on
     // depth first without recursion (a deep tree would otherwise exhaust the stack).
     struct Range {
@@ -168,7 +208,7 @@ void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSe
     };
     std::vector<Range> pending;
     const std::size_t first = lists.SourceList.size();
-    pending.push_back({first, first + AppendChildren(lists, index, withTargets, filesSeen, gone)});
+    pending.push_back({first, first + AppendChildren(lists, index, withTargets, filesSeen, gone, cache)});
     while (!pending.empty()) {
         Range& top = pending.back();
         if (top.next == top.end) {
@@ -177,7 +217,8 @@ void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSe
         }
         const std::size_t folder = top.next++;
         const std::size_t children = lists.SourceList.size();
-        pending.push_back({children, children + AppendChildren(lists, folder, withTargets, filesSeen, gone)});
+        pending.push_back(
+            {children, children + AppendChildren(lists, folder, withTargets, filesSeen, gone, cache)});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "menufile/Failure.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,27 @@ std::uint32_t ReadFolder(const std::wstring& folder, FolderListing& listing);
 // ReadFolder that raises Failure with the platform's text for the reason.
 FolderListing ListFolder(const std::wstring& folder);
 
+// Listings of folders read once and handed out again, so that the walks of one build (its check's plan,
+// the sizes it expects, its copies) list each folder only once. Whatever writes below a folder tells the
+// cache through Changed, so that the next walk lists what is there then.
+class ListingCache {
+public:
+    // ReadFolder of `folder` (in long form), the earlier listing when it was read before and not changed
+    // since. Only listings that succeeded are kept.
+    std::uint32_t Read(const std::wstring& folder, FolderListing& listing);
+
+    // Something was written, renamed or deleted at `path` (in long form): the listings of `path`, of
+    // everything below it and of the folder that holds it are read again when next asked for. Letter case
+    // is ignored, so that another spelling of the same folder is dropped too.
+    void Changed(const std::wstring& path);
+
+private:
+    std::map<std::wstring, FolderListing> listings_; // by the path as it was asked for
+};
+
+// ReadFolder through `cache`, or directly without one.
+std::uint32_t ReadFolder(const std::wstring& folder, FolderListing& listing, ListingCache* cache);
+
 // True when the listing of `folder` failed with `error` because the folder is no longer there: its
 // parent, or the nearest parent still there, no longer lists it. A folder beyond the platform's path
 // limit fails with the same errors but is still listed.
@@ -77,9 +99,10 @@ using FilesSeen = std::vector<FolderListing>;
 enum class GoneFolders { Raise, Skip };
 
 // Walks the tree below entry `index` as CollectSubfolders walks below its `source`; with `filesSeen`,
-// keeps the files and links of every folder it lists (entry `index` included) there.
+// keeps the files and links of every folder it lists (entry `index` included) there; with `cache`, lists
+// through it.
 void CollectBelow(TreeLists& lists, std::size_t index, bool withTargets, FilesSeen* filesSeen = nullptr,
-                  GoneFolders gone = GoneFolders::Raise);
+                  GoneFolders gone = GoneFolders::Raise, ListingCache* cache = nullptr);
 
 // Appends the listed sub-folders of `source`, all children of a folder before any grandchild, each
 // folder after its parent; with `withTargets`, also the matching folders under `target` (which is

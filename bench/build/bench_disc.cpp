@@ -8,6 +8,7 @@
 //   bench_disc check|copy <project folder> <program folder>    the check alone, the copy stages alone
 #include "disc/Build.h"
 #include "disc/Image.h"
+#include "foldertree/Lists.h"
 
 #include <windows.h>
 
@@ -67,9 +68,11 @@ int wmain(int argc, wchar_t** argv) {
         } else {
             const disc::ImageOptions options{};
             disc::SaveProject(project, log);
-            complete = disc::CheckBeforeCopy(project, WithBackslash(argv[3]), options.medium, log) &&
-                       disc::CopyBuildFiles(project, WithBackslash(argv[3]), log) &&
-                       (disc::MakeImage(project, argv[4], options), true);
+            foldertree::ListingCache listings;
+            complete =
+                disc::CheckBeforeCopy(project, WithBackslash(argv[3]), options.medium, log, &listings) &&
+                disc::CopyBuildFiles(project, WithBackslash(argv[3]), log, nullptr, &listings) &&
+                (disc::MakeImage(project, argv[4], options), true);
         }
         if (!complete) {
             std::fwprintf(stderr, L"bench_disc: the disc is incomplete\n");

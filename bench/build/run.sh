@@ -18,6 +18,9 @@
 # are printed beside them, to show what the process starts weigh.
 #
 #   bench/build/run.sh [build-dir] [runs]      (build dir: a configured "windows" preset build)
+# OTHER_DISC="label=path ..." times other builds of bench_disc.exe (an earlier commit's, say) over the same
+# project in the same run, each right after this build's, so that before and after come from one run.
+# CORE_ONLY=1 leaves out Build, trellis-cli and xcopy, to time only the builds over a disc and the image.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -139,11 +142,21 @@ wine "$cli" set "$core_project" --quiet "${cli_values[@]}" >/dev/null 2>"$work/e
     { echo "trellis-cli set failed: $(cat "$work/err")" >&2; exit 1; }
 win_iso="$win_work\\Core.iso"
 
-# bench_disc <command> <arguments>: prints the time inside the process.
+# bench_disc <command> <arguments>: prints the time inside the process, of $disc_now.
+disc_now=$disc_exe
 disc_once() {
     sync
-    wine "$disc_exe" "$@" 2>"$work/err" || { echo "bench_disc $1 failed: $(cat "$work/err")" >&2; exit 1; }
+    wine "$disc_now" "$@" 2>"$work/err" || { echo "bench_disc $1 failed: $(cat "$work/err")" >&2; exit 1; }
 }
+other_labels=()
+declare -A other_exe
+for other in ${OTHER_DISC:-}; do
+    label=${other%%=*}
+    other_labels+=("$label")
+    other_exe[$label]=$work/bench_disc-$label.exe
+    cp "${other#*=}" "${other_exe[$label]}"
+done
+core_only=${CORE_ONLY:-0}
 core_first() {
     find "$maker/Core" -mindepth 1 -maxdepth 1 ! -name InstAP.Lum -exec rm -rf {} +
     disc_once build "$core_project" "$win_work\\maker\\"
@@ -183,11 +196,20 @@ wine_start_once() {
 }
 
 # One warm-up round, which also checks that both do the whole job.
-build_once >/dev/null
-cli_once >/dev/null
-xcopy_once >/dev/null
+if [ "$core_only" != 1 ]; then
+    build_once >/dev/null
+    cli_once >/dev/null
+    xcopy_once >/dev/null
+fi
 core_first >/dev/null
 build_and_image >/dev/null
+for label in "${other_labels[@]}"; do
+    disc_now=${other_exe[$label]}
+    core_first >/dev/null
+    build_and_image >/dev/null
+done
+disc_now=$disc_exe
+declare -A other_first other_again other_one other_alone other_work
 
 echo "Timing $runs runs of each..."
 build_inside=""
@@ -202,61 +224,90 @@ again_cli=""
 image_only=""
 image_work=""
 for _ in $(seq 1 "$runs"); do
-    build_once >"$work/result"
-    read -r inside outer <"$work/result"
-    build_inside+="$inside "
-    build_process+="$outer "
-    cli_total+="$(cli_once) "
-    xcopy_total+="$(xcopy_once) "
-    wine_start+="$(wine_start_once) "
+    if [ "$core_only" != 1 ]; then
+        build_once >"$work/result"
+        read -r inside outer <"$work/result"
+        build_inside+="$inside "
+        build_process+="$outer "
+        cli_total+="$(cli_once) "
+        xcopy_total+="$(xcopy_once) "
+        wine_start+="$(wine_start_once) "
+    fi
     first_core+="$(core_first) "
     check_slots "$maker/Core" bench_disc
     again_core+="$(core_again) "
     one_core+="$(core_one_changed) "
-    again_cli+="$(cli_again) "
-    check_slots "$maker/Cli" "trellis-cli build again"
+    if [ "$core_only" != 1 ]; then
+        again_cli+="$(cli_again) "
+        check_slots "$maker/Cli" "trellis-cli build again"
+    fi
     image_only+="$(image_alone) "
     image_work+="$(build_and_image) "
+    for label in "${other_labels[@]}"; do
+        disc_now=${other_exe[$label]}
+        other_first[$label]+="$(core_first) "
+        check_slots "$maker/Core" "bench_disc $label"
+        other_again[$label]+="$(core_again) "
+        other_one[$label]+="$(core_one_changed) "
+        other_alone[$label]+="$(image_alone) "
+        other_work[$label]+="$(build_and_image) "
+        disc_now=$disc_exe
+    done
+done
+# Every run's figures, for the spread.
+echo "runs (ms): first build: $first_core| again: $again_core| one changed: $one_core| image alone: $image_only| save+check+build+image: $image_work"
+for label in "${other_labels[@]}"; do
+    echo "runs of $label (ms): first build: ${other_first[$label]}| again: ${other_again[$label]}| one changed: ${other_one[$label]}| image alone: ${other_alone[$label]}| save+check+build+image: ${other_work[$label]}"
 done
 med() { echo "$1" | tr ' ' '\n' | grep . | median; }
-inside=$(med "$build_inside")
-outer=$(med "$build_process")
-xcopy=$(med "$xcopy_total")
-cli_build=$(med "$cli_total")
-start=$(med "$wine_start")
-ratio=$(awk -v a="$inside" -v b="$xcopy" 'BEGIN { printf "%.2f", a / b }')
-verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 0.5) ? "goal met" : "GOAL MISSED" }')
-cli_ratio=$(awk -v a="$cli_build" -v b="$xcopy" 'BEGIN { printf "%.2f", a / b }')
-cli_verdict=$(awk -v r="$cli_ratio" 'BEGIN { print (r <= 0.6) ? "goal met" : "GOAL MISSED" }')
-cli_vs_build=$(awk -v a="$cli_build" -v b="$inside" 'BEGIN { printf "%.2f", a / b }')
-cli_vs_verdict=$(awk -v r="$cli_vs_build" 'BEGIN { print (r <= 1.0) ? "goal met" : "GOAL MISSED" }')
-
-echo
-printf '%-44s %8s ms\n' "Build (click to end, inside the process)" "$inside"
-printf '%-44s %8s ms\n' "bench_build process, whole" "$outer"
-printf '%-44s %8s ms\n' "trellis-cli build --quiet, process whole" "$cli_build"
-printf '%-44s %8s ms\n' "xcopy /E /I /H, $slots processes" "$xcopy"
-printf '%-44s %8s ms\n' "a bare Wine process (cmd /c exit)" "$start"
-echo
-echo "Build / xcopy: $ratio (goal <= 0.5: $verdict)"
-echo "trellis-cli build / xcopy: $cli_ratio (goal <= 0.6: $cli_verdict)"
-echo "trellis-cli build (whole process) / Build (inside): $cli_vs_build (goal <= 1.0: $cli_vs_verdict)"
-
-first=$(med "$first_core")
-again=$(med "$again_core")
-one=$(med "$one_core")
-cli_again_ms=$(med "$again_cli")
-alone=$(med "$image_only")
-work_ms=$(med "$image_work")
 goal() { awk -v a="$1" -v b="$2" -v g="$3" 'BEGIN { r = a / b; printf "%.3f (goal <= %s: %s)", r, g, (r <= g) ? "goal met" : "GOAL MISSED" }'; }
-echo
-printf '%-44s %8s ms\n' "first build (bench_disc, inside)" "$first"
-printf '%-44s %8s ms\n' "build again, nothing changed" "$again"
-printf '%-44s %8s ms\n' "build again, one small file changed" "$one"
-printf '%-44s %8s ms\n' "trellis-cli build again, process whole" "$cli_again_ms"
-printf '%-44s %8s ms\n' "image of the built folder alone" "$alone"
-printf '%-44s %8s ms\n' "save + check + build + image, unchanged" "$work_ms"
-echo
-echo "build again, nothing changed / first build: $(goal "$again" "$first" 0.05)"
-echo "build again, one file changed / first build: $(goal "$one" "$first" 0.1)"
-echo "trellis-cli image's work / image alone: $(goal "$work_ms" "$alone" 1.2)"
+# The builds over a disc already there and the image: <label> <first> <again> <one changed> <alone> <work>.
+core_figures() {
+    local first again one alone work_ms
+    first=$(med "$2")
+    again=$(med "$3")
+    one=$(med "$4")
+    alone=$(med "$5")
+    work_ms=$(med "$6")
+    echo
+    printf '%-44s %8s ms\n' "first build (bench_disc $1, inside)" "$first"
+    printf '%-44s %8s ms\n' "build again, nothing changed" "$again"
+    printf '%-44s %8s ms\n' "build again, one small file changed" "$one"
+    printf '%-44s %8s ms\n' "image of the built folder alone" "$alone"
+    printf '%-44s %8s ms\n' "save + check + build + image, unchanged" "$work_ms"
+    echo "build again, nothing changed / first build: $(goal "$again" "$first" 0.05)"
+    echo "build again, one file changed / first build: $(goal "$one" "$first" 0.1)"
+    echo "trellis-cli image's work / image alone: $(goal "$work_ms" "$alone" 1.2)"
+}
+if [ "$core_only" != 1 ]; then
+    inside=$(med "$build_inside")
+    outer=$(med "$build_process")
+    xcopy=$(med "$xcopy_total")
+    cli_build=$(med "$cli_total")
+    start=$(med "$wine_start")
+    ratio=$(awk -v a="$inside" -v b="$xcopy" 'BEGIN { printf "%.2f", a / b }')
+    verdict=$(awk -v r="$ratio" 'BEGIN { print (r <= 0.5) ? "goal met" : "GOAL MISSED" }')
+    cli_ratio=$(awk -v a="$cli_build" -v b="$xcopy" 'BEGIN { printf "%.2f", a / b }')
+    cli_verdict=$(awk -v r="$cli_ratio" 'BEGIN { print (r <= 0.6) ? "goal met" : "GOAL MISSED" }')
+    cli_vs_build=$(awk -v a="$cli_build" -v b="$inside" 'BEGIN { printf "%.2f", a / b }')
+    cli_vs_verdict=$(awk -v r="$cli_vs_build" 'BEGIN { print (r <= 1.0) ? "goal met" : "GOAL MISSED" }')
+
+    echo
+    printf '%-44s %8s ms\n' "Build (click to end, inside the process)" "$inside"
+    printf '%-44s %8s ms\n' "bench_build process, whole" "$outer"
+    printf '%-44s %8s ms\n' "trellis-cli build --quiet, process whole" "$cli_build"
+    printf '%-44s %8s ms\n' "xcopy /E /I /H, $slots processes" "$xcopy"
+    printf '%-44s %8s ms\n' "a bare Wine process (cmd /c exit)" "$start"
+    echo
+    echo "Build / xcopy: $ratio (goal <= 0.5: $verdict)"
+    echo "trellis-cli build / xcopy: $cli_ratio (goal <= 0.6: $cli_verdict)"
+    echo "trellis-cli build (whole process) / Build (inside): $cli_vs_build (goal <= 1.0: $cli_vs_verdict)"
+
+    echo
+    printf '%-44s %8s ms\n' "trellis-cli build again, process whole" "$(med "$again_cli")"
+fi
+core_figures this "$first_core" "$again_core" "$one_core" "$image_only" "$image_work"
+for label in "${other_labels[@]}"; do
+    core_figures "$label" "${other_first[$label]}" "${other_again[$label]}" "${other_one[$label]}" \
+        "${other_alone[$label]}" "${other_work[$label]}"
+done

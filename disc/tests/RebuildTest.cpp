@@ -3,6 +3,7 @@
 // sources are never touched.
 #include "disc/Build.h"
 
+#include "foldertree/TestHook.h"
 #include "foldertree/tests/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -40,15 +41,17 @@ void PrintTo(const Entry& entry, std::ostream* out) {
          << entry.lastWrite;
 }
 
-// The menu file's time is left out: every save writes it anew.
-Tree TreeOf(const std::wstring& folder) {
+// The menu file's time is left out: every save writes it anew; so, in a disc folder (`disc`), are the
+// times of the other files a build writes itself rather than copies.
+Tree TreeOf(const std::wstring& folder, bool disc = false) {
     Tree tree;
     for (const auto& [path, content] : treetest::Snapshot(folder)) {
         WIN32_FILE_ATTRIBUTE_DATA data{};
         GetFileAttributesExW((folder + L"\\" + path).c_str(), GetFileExInfoStandard, &data);
         Entry entry{content, (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0, 0};
         // The files a build writes rather than copies are as new as the build.
-        const bool written = path == L"InstAP.Lum" || path == L"Trellis.Disc" || path == L"Autorun.inf";
+        const bool written =
+            path == L"InstAP.Lum" || (disc && (path == L"Trellis.Disc" || path == L"Autorun.inf"));
         if (content != "<dir>" && !written) {
             entry.lastWrite = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
                               data.ftLastWriteTime.dwLowDateTime;
@@ -151,7 +154,7 @@ TEST_P(RebuildCases, TheDiscEqualsAFreshBuildAndTheSourcesStayAsTheyWere) {
     LinesLog fresh;
     ASSERT_TRUE(Build(L"Fresh", fresh));
 
-    EXPECT_EQ(TreeOf(tree.Path(L"Demo")), TreeOf(tree.Path(L"Fresh")));
+    EXPECT_EQ(TreeOf(tree.Path(L"Demo"), true), TreeOf(tree.Path(L"Fresh"), true));
     // After the save's lines, which say whether the project folder was there.
     ASSERT_GT(again.lines.size(), 5u);
     EXPECT_EQ(std::vector<std::wstring>(again.lines.begin() + 5, again.lines.end()),
@@ -282,6 +285,41 @@ TEST_F(RebuildTest, AStaleFileThatCannotGoIsNamedAndTheDiscIsIncomplete) {
     EXPECT_EQ(
         again.lines.back(),
         L"error:  # Error: The disc is incomplete: 1 entry left from an earlier build was not removed.");
+}
+
+// A build lists each folder of its sources and of the disc once, however many of its steps look at it
+// (the check's plan and its look at the copies, the sizes the progress expects, the copies), whether the
+// disc is new or already there.
+TEST_F(RebuildTest, ABuildListsEachFolderOnce) {
+    for (const char* build : {"first", "again"}) {
+        std::map<std::wstring, int> listed;
+        foldertree::SetOnFolderRead([&](const std::wstring& folder) { ++listed[folder]; });
+        disc::Monitor progressShown;
+        LinesLog log;
+        const bool complete = disc::BuildProject(disc::Project{tree.Path(L"Demo"), menu},
+                                                 tree.Path(L"Program\\"), log, &progressShown);
+        foldertree::SetOnFolderRead({});
+        EXPECT_TRUE(complete) << build << testing::PrintToString(log.lines);
+        EXPECT_GE(listed.size(), 5u) << build;
+        for (const auto& [folder, times] : listed) {
+            EXPECT_EQ(times, 1) << build << " build: " << testing::PrintToString(folder);
+        }
+    }
+}
+
+// A slot's source inside another slot's folder is copied as that folder stands once the other slot's copy
+// has brought it up to date, not as it stood before.
+TEST_F(RebuildTest, ASourceInsideAnEarlierSlotsFolderIsCopiedAsThatSlotLeftIt) {
+    LinesLog first;
+    ASSERT_TRUE(Build(L"Demo", first));
+    menu.slots[1] = {L"Inner", L"", tree.Path(L"Demo\\Inst01\\Data\\data.bin"), L"", true};
+    tree.MakeFile(L"Src\\Data\\new.txt", "new");
+    tree.MakeFile(L"Src\\Data\\Deep\\deeper.txt", "deeper");
+    Rewrite(tree, L"Src\\Data\\data.bin", "newer data");
+    LinesLog again;
+    EXPECT_TRUE(Build(L"Demo", again)) << testing::PrintToString(again.lines);
+    EXPECT_EQ(TreeOf(tree.Path(L"Demo\\Inst01\\Data"))[L"new.txt"].content, "new");
+    EXPECT_EQ(TreeOf(tree.Path(L"Demo\\Inst02")), TreeOf(tree.Path(L"Demo\\Inst01\\Data")));
 }
 
 } // namespace
