@@ -1,0 +1,207 @@
+// The editor while a Build or an image is being made: it answers the system at once, the build shows its
+// progress and stops on the user's word, and closing the editor during the work asks and waits for it.
+// Another thread plays the system and the user, as another program would.
+#include "maker/tests/MakerFixture.h"
+
+#include "ui/tests/Keyboard.h"
+#include "ui/tests/Pointer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using maker_test::MakerTest;
+using namespace std::chrono_literals;
+
+constexpr int kFiles = 800;
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[256] = {};
+    // Through the window's own thread, as any other program reads it.
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+class WorkTest : public MakerTest {
+protected:
+    WorkTest() {
+        folder.WriteFile(L"installer.exe", "MZ installer");
+        folder.WriteFile(L"Autorun.inf", "[autorun]\r\n");
+        folder.WriteFile(L"Sources\\Many\\setup.exe", "MZ setup");
+        const std::string bytes(1024, 'x');
+        for (int i = 0; i < kFiles; ++i) {
+            folder.WriteFile(L"Sources\\Many\\file" + std::to_wstring(i) + L".txt", bytes);
+        }
+        NewProject(L"Demo");
+        FillSlot(1, L"Many", L"", folder.PathOf(L"Sources\\Many\\setup.exe"), true);
+    }
+
+    void Build() { Editor().Get<ui::PushButton>(L"Button10").Click(); }
+
+    TProgressForm& Progress() const { return Program().ProgressForm; }
+
+    // Runs `act` on another thread, from once the progress window shows some files done, until the
+    // command has ended; false when the window never showed them.
+    bool WhenFilesAreDone(const std::function<void()>& act, const std::function<void()>& command) {
+        std::atomic<bool> ended = false;
+        std::atomic<bool> seen = false;
+        std::thread user([&] {
+            HWND files = Progress().FilesLabel().Handle();
+            HWND window = Progress().Handle();
+            while (!ended) {
+                if (IsWindowVisible(window) && !WindowText(files).empty()) {
+                    seen = true;
+                    act();
+                    return;
+                }
+                Sleep(5);
+            }
+        });
+        command();
+        ended = true;
+        user.join();
+        return seen;
+    }
+};
+
+TEST_F(WorkTest, TheEditorAnswersAtOnceAndShowsFilesAndBytesWhileABuildCopies) {
+    std::atomic<bool> ended = false;
+    std::atomic<int> answeredDuring = 0;
+    std::wstring filesText;
+    std::wstring bytesText;
+    std::thread system([&] {
+        HWND editor = Editor().Handle();
+        while (!ended) {
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(editor, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &result) != 0 && !ended) {
+                ++answeredDuring;
+                if (IsWindowVisible(Progress().Handle()) && filesText.empty()) {
+                    filesText = WindowText(Progress().FilesLabel().Handle());
+                    bytesText = WindowText(Progress().BytesLabel().Handle());
+                }
+            }
+            Sleep(10);
+        }
+    });
+    Build();
+    ended = true;
+    system.join();
+    EXPECT_GE(answeredDuring, 3) << "the editor answered only once the build had ended";
+    EXPECT_NE(filesText.find(L" of "), std::wstring::npos) << testing::PrintToString(filesText);
+    EXPECT_TRUE(filesText.ends_with(L" files")) << testing::PrintToString(filesText);
+    EXPECT_TRUE(bytesText.ends_with(L" MB")) << testing::PrintToString(bytesText);
+    EXPECT_EQ(LogLines().back(), L" # Done.");
+    EXPECT_TRUE(Exists(L"Demo\\Inst01\\file" + std::to_wstring(kFiles - 1) + L".txt"));
+    EXPECT_FALSE(IsWindowVisible(Progress().Handle()));
+    EXPECT_TRUE(IsWindowEnabled(Editor().Handle()));
+    EXPECT_TRUE(Editor().Panel1().Enabled());
+}
+
+// How the user stops the build: a real key or a real click on the progress window.
+enum class StopBy { EscapeKey, CancelButton, CloseBox };
+
+void PrintTo(StopBy value, std::ostream* out) {
+    *out << (value == StopBy::EscapeKey      ? "EscapeKey"
+             : value == StopBy::CancelButton ? "CancelButton"
+                                             : "CloseBox");
+}
+
+class StopBuildTest : public WorkTest, public ::testing::WithParamInterface<StopBy> {};
+
+TEST_P(StopBuildTest, EndsBetweenFilesWithOneLineNoErrorBoxAndNoHalfSlot) {
+    const bool seen = WhenFilesAreDone(
+        [&] {
+            switch (GetParam()) {
+            case StopBy::EscapeKey:
+                keyboard::Press(VK_ESCAPE);
+                break;
+            case StopBy::CancelButton:
+                EXPECT_TRUE(pointer::ClickAt(pointer::CentreOf(Progress().CancelButton().Handle())));
+                break;
+            case StopBy::CloseBox:
+                EXPECT_TRUE(pointer::ClickAt(pointer::CloseBoxOf(Progress().Handle())));
+                break;
+            }
+        },
+        [&] { Build(); });
+    ASSERT_TRUE(seen) << "the build showed no progress";
+    EXPECT_EQ(LogLines().back(), L" # Stopped: the disc is incomplete.");
+    EXPECT_TRUE(dialogs.messages.empty()) << "the user's own cancel is no error";
+    EXPECT_FALSE(Exists(L"Demo\\Inst01")) << "the slot being copied is removed";
+    EXPECT_FALSE(IsWindowVisible(Progress().Handle()));
+    EXPECT_TRUE(IsWindowEnabled(Editor().Handle()));
+    EXPECT_TRUE(Program().LogForm.Button1().Enabled());
+
+    // The next build starts afresh and ends whole.
+    Build();
+    EXPECT_EQ(LogLines().back(), L" # Done.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StopBuildTest,
+                         ::testing::Values(StopBy::EscapeKey, StopBy::CancelButton, StopBy::CloseBox),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
+
+// Closing the editor while an image is written: the user is asked; Yes stops the work and the editor
+// closes once it has ended, No lets it go on.
+class CloseDuringWorkTest : public MakerTest, public ::testing::WithParamInterface<int> {
+protected:
+    CloseDuringWorkTest() {
+        folder.WriteFile(L"installer.exe", "MZ installer");
+        folder.WriteFile(L"Autorun.inf", "[autorun]\r\n");
+        NewProject(L"Demo");
+    }
+};
+
+TEST_P(CloseDuringWorkTest, AsksAndClosesOnlyOnceTheWorkHasStopped) {
+    const bool stop = GetParam() == IDYES;
+    int steps = 0;
+    bool editorThereAtTheEnd = false;
+    Editor().ImageMaker = [&](const disc::Project&, const std::wstring& path, const disc::ImageOptions&,
+                              disc::Monitor* monitor) {
+        PostMessageW(Editor().Handle(), WM_CLOSE, 0, 0);
+        for (; steps < 300; ++steps) {
+            if (monitor->StopRequested()) {
+                editorThereAtTheEnd = IsWindow(Editor().Handle()) != FALSE;
+                throw disc::Stopped();
+            }
+            Sleep(5);
+        }
+        editorThereAtTheEnd = IsWindow(Editor().Handle()) != FALSE;
+        return disc::ImageResult{path, 1024, true};
+    };
+    dialogs.messageAnswers = {GetParam()};
+    dialogs.saveFileAnswers.push_back(folder.PathOf(L"Demo.iso"));
+    HWND editor = Editor().Handle();
+    Command(L"MakeDiscImage1");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find(L"Stop the work"), std::wstring::npos);
+    EXPECT_TRUE(editorThereAtTheEnd) << "the editor stayed while the work ran";
+    if (stop) {
+        EXPECT_LT(steps, 300) << "the work was asked to stop";
+        EXPECT_EQ(LogLines().back(), L" # Stopped: no disc image was written.");
+        EXPECT_TRUE(pointer::PumpUntil([&] { return !IsWindow(editor); }, 3000ms)) << "closed after the work";
+    } else {
+        EXPECT_EQ(steps, 300);
+        EXPECT_NE(LogLines().back().find(L" # Done: "), std::wstring::npos);
+        pointer::PumpFor(300ms);
+        EXPECT_TRUE(IsWindow(editor));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseDuringWorkTest, ::testing::Values(IDYES, IDNO),
+                         [](const auto& info) { return std::string(info.param == IDYES ? "Yes" : "No"); });
+
+} // namespace
