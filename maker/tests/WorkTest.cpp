@@ -205,3 +205,44 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseDuringWorkTest, ::testing::Values(IDYES, 
                          [](const auto& info) { return std::string(info.param == IDYES ? "Yes" : "No"); });
 
 } // namespace
+
+namespace {
+
+// The log at the end of a command: its last line in view and every line reachable whole.
+TEST_F(MakerTest, AtTheEndTheLogShowsItsLastLineAndScrollsSidewaysToItsWidestLine) {
+    folder.WriteFile(L"installer.exe", "MZ installer");
+    folder.WriteFile(L"Autorun.inf", "[autorun]\r\n");
+    folder.WriteFile(L"Sources\\App\\setup.exe", "MZ setup");
+    NewProject(L"Demo");
+    FillSlot(1, L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    // Slots the check warns about: more lines than the log shows at once.
+    for (int slot = 2; slot <= 5; ++slot) {
+        FillSlot(slot, L"", L"", folder.PathOf(L"Sources\\App\\setup.exe"), true);
+    }
+    // A path longer than the log is wide, as an image's often is.
+    const std::wstring iso = folder.PathOf(L"Images of the discs made for the product\\Demo.iso");
+    Editor().ImageMaker = [](const disc::Project&, const std::wstring& path, const disc::ImageOptions&,
+                             disc::Monitor*) {
+        return disc::ImageResult{path, 514'048, true};
+    };
+    dialogs.saveFileAnswers.push_back(iso);
+    Command(L"MakeDiscImage1");
+
+    HWND list = Program().LogForm.LogListBox().Handle();
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    ASSERT_EQ(Program().LogForm.LogListBox().Item(count - 1),
+              L" # Done: " + iso + L", 502.0 KB (514048 bytes), fits a DVD (4.7 GB).");
+    RECT client{};
+    GetClientRect(list, &client);
+    RECT last{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last));
+    EXPECT_GT(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0)
+        << "more lines than the log shows at once: " << count << " in " << client.bottom;
+    EXPECT_GE(last.top, client.top);
+    EXPECT_LE(last.bottom, client.bottom) << "the last line is in view";
+    EXPECT_GT(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), client.right)
+        << "the widest line can be scrolled to";
+    EXPECT_TRUE(IsWindowVisible(Program().LogForm.Handle()));
+}
+
+} // namespace
