@@ -88,6 +88,23 @@ int Ping(HWND window) {
     return 0;
 }
 
+// Dispatches this thread's messages until `handle` is signalled or `timeout` ms have passed.
+void AnswerUntil(HANDLE handle, DWORD timeout) {
+    const ULONGLONG end = GetTickCount64() + timeout;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = timeout == INFINITE ? INFINITE : now >= end ? 0 : static_cast<DWORD>(end - now);
+        if (MsgWaitForMultipleObjects(1, &handle, FALSE, left, QS_ALLINPUT) != WAIT_OBJECT_0 + 1) {
+            return;
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
 // The ping process, its input a pipe whose end tells it to stop and its output read when it has.
 class PingProcess {
 public:
@@ -113,12 +130,14 @@ public:
                        &process_);
         CloseHandle(inputRead);
         CloseHandle(outputWrite);
-        // Until the first answer, the process has not started its pings.
-        Sleep(1000);
+        // A while for the process to start its pings, answering them meanwhile.
+        AnswerUntil(process_.hProcess, 1000);
     }
     // Ends the pings; their figures.
     std::string End() {
         CloseHandle(inputWrite_);
+        // A ping sent as the build ended waits for an answer: this thread keeps answering until it is gone.
+        AnswerUntil(process_.hProcess, INFINITE);
         std::string text;
         char buffer[256];
         DWORD got = 0;
