@@ -65,6 +65,7 @@ void TTrellisForm::Run(const std::wstring& task, const Work& work) {
     const Raised working(working_);
     const ProgressShowing showing(progress, task);
     LogRelay log(program_.LogForm.Handle());
-    MonitorRelay monitor(progress.Handle(), progress.StopFlag());
+    MonitorRelay monitor([&progress](const disc::Progress& report) { progress.PostProgress(report); },
+                         progress.StopFlag());
     RunOffThread([&] { work(log, monitor); }, [&] { progress.RequestStop(); });
 }

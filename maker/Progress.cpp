@@ -63,6 +63,7 @@ TProgressForm::~TProgressForm() {
 
 void TProgressForm::Begin(const std::wstring& task) {
     stopRequested_ = false;
+    shownShare_ = 0;
     TaskLabel().SetCaption(task);
     BytesLabel().SetCaption(L"");
     FilesLabel().SetCaption(L"");
@@ -80,27 +81,34 @@ void TProgressForm::End() {
         EnableWindow(owner, TRUE);
     }
     Hide();
+    // News of the task's last reports is no news for the next task.
+    MSG stale;
+    while (PeekMessageW(&stale, Handle(), kProgressMessage, kProgressMessage, PM_REMOVE)) {
+    }
+    progressPosted_ = false;
     if (owner && IsWindowVisible(owner)) {
         SetActiveWindow(owner);
     }
 }
 
 void TProgressForm::ShowProgress(const disc::Progress& progress) {
+    // The work reports each file: the bar moves by tenths of a percent, and the texts are painted when the
+    // window is next idle, so that thousands of small files are not slowed by their painting.
     const bool byBytes = progress.bytesTotal != 0 || progress.filesTotal == 0;
-    if (byBytes) {
-        ProgressBar1().SetProgress(progress.bytesDone, progress.bytesTotal);
-    } else {
-        ProgressBar1().SetProgress(progress.filesDone, progress.filesTotal);
+    const std::uint64_t done = byBytes ? progress.bytesDone : progress.filesDone;
+    const std::uint64_t total = byBytes ? progress.bytesTotal : progress.filesTotal;
+    const std::uint64_t share = total == 0 ? 0 : (done >= total ? 1000 : done * 1000 / total);
+    if (share != shownShare_) {
+        shownShare_ = share;
+        ProgressBar1().SetProgress(done, total);
     }
     const std::wstring bytes = BytesDoneText(progress.bytesDone, progress.bytesTotal);
     if (bytes != BytesLabel().Caption()) {
         BytesLabel().SetCaption(bytes);
-        UpdateWindow(BytesLabel().Handle());
     }
     const std::wstring files = FilesDoneText(progress.filesDone, progress.filesTotal);
     if (files != FilesLabel().Caption()) {
         FilesLabel().SetCaption(files);
-        UpdateWindow(FilesLabel().Handle());
     }
 }
 
@@ -108,9 +116,25 @@ void TProgressForm::CancelButtonClick(ui::Control&) {
     stopRequested_ = true;
 }
 
+void TProgressForm::PostProgress(const disc::Progress& progress) {
+    {
+        const std::lock_guard<std::mutex> lock(latestGuard_);
+        latest_ = progress;
+    }
+    if (!progressPosted_.exchange(true)) {
+        PostMessageW(Handle(), kProgressMessage, 0, 0);
+    }
+}
+
 LRESULT TProgressForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kProgressMessage) {
-        ShowProgress(*reinterpret_cast<const disc::Progress*>(lParam));
+        progressPosted_ = false;
+        disc::Progress latest;
+        {
+            const std::lock_guard<std::mutex> lock(latestGuard_);
+            latest = latest_;
+        }
+        ShowProgress(latest);
         return 0;
     }
     return ui::Form::OnMessage(message, wParam, lParam);

@@ -1,7 +1,7 @@
 #pragma once
 // The progress of a long task run from the editor: what is being done, a bar, the bytes done of the total,
 // and Cancel (Esc, or closing the window). The task runs on a worker thread (maker/Worker.h): its reports
-// arrive as messages, and its stop request is the flag this window sets.
+// arrive as posted messages, and its stop request is the flag this window sets.
 #include "disc/Work.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class TProgressForm : public ui::Form {
@@ -31,6 +32,9 @@ public:
 
     // Shows what is done: the bar and the bytes line, each redrawn only when what it shows changes.
     void ShowProgress(const disc::Progress& progress);
+    // Takes the latest report from the task's thread, to be shown when the window is next free; reports
+    // that come faster than it shows them give way to the newest.
+    void PostProgress(const disc::Progress& progress);
     // The stop request, which the task reads from its own thread.
     const std::atomic<bool>& StopFlag() const noexcept { return stopRequested_; }
     void RequestStop() noexcept { stopRequested_ = true; }
@@ -43,6 +47,12 @@ protected:
 
 private:
     std::atomic<bool> stopRequested_ = false;
+    std::mutex latestGuard_;
+    disc::Progress latest_;
+    // A kProgressMessage is on its way: the next report only replaces the latest.
+    std::atomic<bool> progressPosted_ = false;
+    // What the bar shows, in tenths of a percent.
+    std::uint64_t shownShare_ = 0;
 };
 
 // Shows the progress window for the life of a task, however the task ends.

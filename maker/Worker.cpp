@@ -98,7 +98,3 @@ void RunOffThread(const std::function<void()>& work, const std::function<void()>
 void LogRelay::AddLine(const std::wstring& line) {
     SendMessageW(target_, kLogLineMessage, 0, reinterpret_cast<LPARAM>(&line));
 }
-
-void MonitorRelay::Report(const disc::Progress& progress) {
-    SendMessageW(target_, kProgressMessage, 0, reinterpret_cast<LPARAM>(&progress));
-}

@@ -9,11 +9,12 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <utility>
 
-// The messages that carry the work's reports to the windows that show them; lParam points at the report,
-// which lives until the window has handled it.
-inline constexpr UINT kLogLineMessage = WM_APP + 40;  // const std::wstring*
-inline constexpr UINT kProgressMessage = WM_APP + 41; // const disc::Progress*
+// The messages that carry the work's reports to the windows that show them: a log line, sent (lParam
+// points at it until the window has added it), and news of progress, posted (the window takes the latest).
+inline constexpr UINT kLogLineMessage = WM_APP + 40; // const std::wstring*
+inline constexpr UINT kProgressMessage = WM_APP + 41;
 
 // Runs `work` on a worker thread and returns once it has ended, throwing what it threw. Meanwhile this
 // thread dispatches its messages (the dialog keys of our windows included), so that its windows paint,
@@ -32,15 +33,16 @@ private:
     HWND target_;
 };
 
-// A monitor whose reports the window `target` shows on its own thread (kProgressMessage), each call
-// waiting until it is shown, and whose stop request is `stop`, set on the window's thread.
+// A monitor that hands each report to `report`, which must be safe to call from the worker, and whose
+// stop request is `stop`, set on the window's thread.
 class MonitorRelay : public disc::Monitor {
 public:
-    MonitorRelay(HWND target, const std::atomic<bool>& stop) : target_(target), stop_(stop) {}
-    void Report(const disc::Progress& progress) override;
+    MonitorRelay(std::function<void(const disc::Progress&)> report, const std::atomic<bool>& stop)
+        : report_(std::move(report)), stop_(stop) {}
+    void Report(const disc::Progress& progress) override { report_(progress); }
     bool StopRequested() override { return stop_.load(); }
 
 private:
-    HWND target_;
+    std::function<void(const disc::Progress&)> report_;
     const std::atomic<bool>& stop_;
 };

@@ -19,7 +19,6 @@
 #include <string>
 
 class TrellisProgram;
-class TLogForm;
 
 class TTrellisForm : public ui::Form, private SessionHost {
     // First, for the views of it below.
@@ -28,7 +27,7 @@ class TTrellisForm : public ui::Form, private SessionHost {
 public:
     static constexpr int kSlotCount = disc::kSlotCount;
 
-    // `programFolder` ends with a backslash; projects are its sub-folders. The windows of the start
+    // `programFolder` ends with a backslash; new projects are made in it. The windows of the start
     // other than this one are reached through `program` once it is complete.
     TTrellisForm(TrellisProgram& program, std::wstring programFolder, HWND owner,
                  HINSTANCE instance = GetModuleHandleW(nullptr));

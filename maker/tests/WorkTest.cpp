@@ -22,7 +22,7 @@ namespace {
 using maker_test::MakerTest;
 using namespace std::chrono_literals;
 
-constexpr int kFiles = 800;
+constexpr int kFiles = 2000;
 
 std::wstring WindowText(HWND window) {
     wchar_t text[256] = {};
