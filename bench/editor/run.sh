@@ -7,6 +7,9 @@
 # button, pressed from another thread. Each figure is the median of the runs.
 #
 #   bench/editor/run.sh [build-dir] [runs]      (build dir: a configured "windows" preset build)
+#
+# BASE_EXE=<another build's bench_editor.exe> times that build's whole Build in the same runs, beside
+# this one (say the commit before the Build left the window's thread; its Build has no Cancel).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,15 +48,19 @@ action="$win_work\\src\\Slot\\setup.exe"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One Build from a project folder that is not there: "<build ms> <cancel to end ms or -> <pings> <longest ms>".
-build_once() {
+build_with() {
+    local program=$1
+    shift
     rm -rf "$maker/Demo"
     sync
-    wine "$exe" build "$win_work\\maker\\" Demo "$action" "$@" 2>"$work/err" ||
+    wine "$program" build "$win_work\\maker\\" Demo "$action" "$@" 2>"$work/err" ||
         { echo "bench_editor failed: $(cat "$work/err")" >&2; exit 1; }
 }
+build_once() { build_with "$exe" "$@"; }
 
 build_once >/dev/null # warm-up, which also checks the whole build
 
+base=() base_wait=()
 whole=() whole_wait=() small_cancel=() small_wait=() large_cancel=() large_wait=()
 # The small files take the first seconds; the large file is copied last.
 small_at=${SMALL_CANCEL_MS:-1000}
@@ -65,6 +72,10 @@ for _ in $(seq 1 "$runs"); do
     small_cancel+=("$cancel") small_wait+=("$longest")
     read -r _ cancel _ longest < <(build_once "$large_at")
     large_cancel+=("$cancel") large_wait+=("$longest")
+    if [ -n "${BASE_EXE:-}" ]; then
+        read -r ms _ _ longest < <(build_with "$BASE_EXE")
+        base+=("$ms") base_wait+=("$longest")
+    fi
 done
 med() { printf '%s\n' "$@" | median; }
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "goal met" : "GOAL MISSED" }'; }
@@ -79,3 +90,7 @@ printf '%-58s %8s ms\n' "  longest answer to WM_NULL in that run" "$(med "${smal
 printf '%-58s %8s ms  (goal <= 1000: %s)\n' "Cancel to end, inside the large file (3/4 of the Build)" \
     "$(med "${large_cancel[@]}")" "$(verdict "$(med "${large_cancel[@]}")" 1000)"
 printf '%-58s %8s ms\n' "  longest answer to WM_NULL in that run" "$(med "${large_wait[@]}")"
+if [ -n "${BASE_EXE:-}" ]; then
+    printf '%-58s %8s ms\n' "BASE_EXE: Build, whole" "$(med "${base[@]}")"
+    printf '%-58s %8s ms\n' "BASE_EXE: longest answer to WM_NULL during the whole Build" "$(med "${base_wait[@]}")"
+fi

@@ -7,6 +7,8 @@
 #include "ui/tests/Pointer.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <winioctl.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,7 +24,7 @@ namespace {
 using maker_test::MakerTest;
 using namespace std::chrono_literals;
 
-constexpr int kFiles = 2000;
+constexpr int kFiles = 1000;
 
 std::wstring WindowText(HWND window) {
     wchar_t text[256] = {};
@@ -115,9 +117,26 @@ void PrintTo(StopBy value, std::ostream* out) {
                                              : "CloseBox");
 }
 
-class StopBuildTest : public WorkTest, public ::testing::WithParamInterface<StopBy> {};
+// A file of a gigabyte among the small ones, sparse at the source, so that the build is still at work
+// however long the user's action takes to arrive.
+class StopBuildTest : public WorkTest, public ::testing::WithParamInterface<StopBy> {
+protected:
+    StopBuildTest() {
+        const std::wstring path = folder.PathOf(L"Sources\\Many\\zz-large.bin");
+        HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD returned = 0;
+        DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        LARGE_INTEGER size{};
+        size.QuadPart = 1024LL * 1024 * 1024;
+        EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+    }
+};
 
-TEST_P(StopBuildTest, EndsBetweenFilesWithOneLineNoErrorBoxAndNoHalfSlot) {
+// Between two files for now; inside the large one once the copy asks within a file too.
+TEST_P(StopBuildTest, EndsWithOneLineNoErrorBoxAndNoHalfSlot) {
     const bool seen = WhenFilesAreDone(
         [&] {
             switch (GetParam()) {
