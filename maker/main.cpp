@@ -3,6 +3,8 @@
 #include "maker/Program.h"
 #include "menufile/MenuFile.h"
 #include "menufile/PathText.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 #include <array>
 #include <vector>
@@ -80,10 +82,11 @@ ControlDescription CommandButton(std::wstring name, int left, int width, std::ws
 
 } // namespace
 
-TTrellisForm::TTrellisForm(TrellisProgram& program, std::wstring programFolder, HWND owner,
+TTrellisForm::TTrellisForm(TrellisProgram& program, const places::Places& places, HWND owner,
                            HINSTANCE instance)
-    : ui::Form(owner, instance), program_(program), programFolder_(std::move(programFolder)) {
+    : ui::Form(owner, instance), session_(places), program_(program) {
     Build(Describe());
+    session_.SetDialogOwner(Handle());
 }
 
 TTrellisForm::~TTrellisForm() {
@@ -102,7 +105,7 @@ ui::WindowDescription TTrellisForm::Describe() {
                              .caption = disc::FactsOf(item.medium).title,
                              .onClick = [this, medium = item.medium](ui::Control&) { ChooseMedium(medium); },
                              .radio = true,
-                             .checked = item.medium == medium_});
+                             .checked = item.medium == session_.Medium()});
         }
         return items;
     };
@@ -225,15 +228,6 @@ ui::WindowDescription TTrellisForm::Describe() {
     return window;
 }
 
-std::wstring TTrellisForm::MenuFilePath() const {
-    return MenuFilePathOf(ProjectName);
-}
-
-std::wstring TTrellisForm::MenuFilePathOf(const std::wstring& name) const {
-    // Without a name the project folder is the program folder, whose backslash is there already.
-    return pathtext::WithTrailingBackslash(programFolder_ + name) + std::wstring(menufile::kMenuFileName);
-}
-
 ui::Edit& TTrellisForm::SlotCaptionEdit(int slot) const {
     return Get<ui::Edit>(SlotName(L"Edit", slot));
 }
@@ -264,21 +258,15 @@ void TTrellisForm::SetEditorEnabled(bool enabled) {
     }
 }
 
-void TTrellisForm::ShowMedium(disc::Medium medium) {
-    medium_ = medium;
+void TTrellisForm::ShowMedium() {
     for (const MediumItem& item : kMediumItems) {
-        MenuItem(item.name).SetChecked(item.medium == medium);
+        MenuItem(item.name).SetChecked(item.medium == session_.Medium());
     }
 }
 
 void TTrellisForm::ChooseMedium(disc::Medium medium) {
-    const disc::Project project{disc::ProjectFolderSpelling(ProjectFolder()), {}};
-    // Before the project's first save there is no folder to keep it in yet.
-    mediumUnwritten_ = !FolderExists(project.folder);
-    if (!mediumUnwritten_) {
-        disc::WriteProjectMedium(project, medium);
-    }
-    ShowMedium(medium);
+    session_.ChooseMedium(medium);
+    ShowMedium();
 }
 
 void TTrellisForm::TakeTheIndex(const ui::Control& Sender) {
@@ -308,7 +296,7 @@ void TTrellisForm::InstActionOpen(ui::Control& Sender) {
 
 void TTrellisForm::SetSlotAction(int slot, std::wstring path) {
     SlotActionButton(slot).SetHint(path);
-    actionFiles_[static_cast<std::size_t>(slot - 1)] = std::move(path);
+    session_.Menu().slots[static_cast<std::size_t>(slot - 1)].actionPath = std::move(path);
 }
 
 void TTrellisForm::Edit1ContextPopup(ui::Control& Sender) {
@@ -323,14 +311,14 @@ void TTrellisForm::ClearButton1Click(ui::Control&) {
     SlotDescriptionEdit(SlotIndex).SetText(L"");
     SetSlotAction(SlotIndex, L"");
     SlotVisibleBox(SlotIndex).SetChecked(false);
-    SlotStarts[SlotIndex - 1] = {};
+    session_.Menu().starts[static_cast<std::size_t>(SlotIndex - 1)] = {};
 }
 
 void TTrellisForm::BringOptions(ui::Control&) {
     ui::CurrentDialogs().ShowModal(program_.OptionsForm);
     // However it closed: the path is taken as typed, unchecked.
-    LogoFile = program_.OptionsForm.DemoFileEdit().Text();
-    DiscIconFile = program_.OptionsForm.DiscIconEdit().Text();
+    session_.Menu().logoPath = program_.OptionsForm.DemoFileEdit().Text();
+    session_.Menu().discIconPath = program_.OptionsForm.DiscIconEdit().Text();
 }
 
 void TTrellisForm::About1Click(ui::Control&) {
@@ -343,4 +331,69 @@ void TTrellisForm::Button12Click(ui::Control&) {
 
 void TTrellisForm::Exit1Click(ui::Control&) {
     Close();
+}
+
+menufile::Menu TTrellisForm::EditorMenu() const {
+    menufile::Menu menu = session_.Menu();
+    menu.title = TitleEdit().Text();
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
+        entry.caption = SlotCaptionEdit(slot).Text();
+        entry.description = SlotDescriptionEdit(slot).Text();
+        entry.visible = SlotVisibleBox(slot).Checked();
+    }
+    return menu;
+}
+
+void TTrellisForm::ReadFields() {
+    session_.Menu() = EditorMenu();
+}
+
+void TTrellisForm::ShowSession() {
+    const menufile::Menu& menu = session_.Menu();
+    TitleEdit().SetText(menu.title);
+    program_.OptionsForm.DemoFileEdit().SetText(menu.logoPath);
+    program_.OptionsForm.DiscIconEdit().SetText(menu.discIconPath);
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        const menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
+        SlotCaptionEdit(slot).SetText(entry.caption);
+        SlotDescriptionEdit(slot).SetText(entry.description);
+        SlotActionButton(slot).SetHint(entry.actionPath);
+        SlotVisibleBox(slot).SetChecked(entry.visible);
+    }
+    ShowMedium();
+}
+
+bool TTrellisForm::Modified() {
+    ReadFields();
+    return session_.Modified();
+}
+
+bool TTrellisForm::FormCloseQuery() {
+    if (working_) {
+        const int answer = ui::CurrentDialogs().ShowMessage(
+            Handle(), L"Trellis is still at work. Stop the work and close Trellis?", ui::ApplicationTitle(),
+            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (answer == IDYES) {
+            // The editor closes once the work has stopped.
+            closeAfterWork_ = true;
+            program_.ProgressForm.RequestStop();
+        }
+        return false;
+    }
+    if (!Modified()) {
+        return true;
+    }
+    const int answer =
+        ui::CurrentDialogs().ShowMessage(Handle(), L"Save changes to " + ProjectName + L"?",
+                                         ui::ApplicationTitle(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO) {
+        return true;
+    }
+    if (answer != IDYES) {
+        return false;
+    }
+    SaveProject(*this);
+    // A save that was declined or failed keeps the editor open with the edits.
+    return !Modified();
 }
