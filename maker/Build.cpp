@@ -44,6 +44,8 @@ void TTrellisForm::RunWorkCommand(const std::function<void()>& command) {
     } closeAfter{*this};
     ReadFields();
     command();
+    // A first save puts the project into the recent list.
+    ShowRecentProjects();
 }
 
 disc::Log& TTrellisForm::BeginLog() {

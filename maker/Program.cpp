@@ -1,5 +1,10 @@
 #include "maker/Program.h"
 
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+
+#include <optional>
+
 TrellisProgram::ModuleLoaded::ModuleLoaded(const std::function<void(TInstDataModule&)>& loaded,
                                            TInstDataModule& module) {
     if (loaded) {
@@ -19,3 +24,11 @@ TrellisProgram::TrellisProgram(const std::wstring& programFolder, HWND applicati
       LogForm(TrellisForm.Handle(), instance),
       InstallsForm(Places.catalogHome, InstDataModule.InstOpenDialog, TrellisForm.Handle(), instance),
       ProgressForm(TrellisForm.Handle(), instance) {}
+
+void TrellisProgram::TellWherePlacesAre() {
+    if (const std::optional<std::wstring> text = places::PlacesNotice(Places)) {
+        ui::CurrentDialogs().ShowMessage(TrellisForm.Handle(), *text, ui::ApplicationTitle(),
+                                         MB_OK | MB_ICONINFORMATION);
+        places::RememberPlacesTold(Places);
+    }
+}

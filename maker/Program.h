@@ -28,6 +28,10 @@ public:
     TrellisProgram(const TrellisProgram&) = delete;
     TrellisProgram& operator=(const TrellisProgram&) = delete;
 
+    // Says where projects and the catalog are kept, once for those places: at the first start, and again
+    // only when they change.
+    void TellWherePlacesAre();
+
     // Where projects, the catalog and the settings file are kept: found once, for every window.
     const places::Places Places;
     TTrellisForm TrellisForm;

@@ -3,6 +3,7 @@
 #include "maker/Program.h"
 #include "maker/main.h"
 
+#include "menufile/MenuFile.h"
 #include "ui/Dialogs.h"
 
 #include <windows.h>
@@ -21,7 +22,9 @@ bool TTrellisForm::AskForProjectName(const std::wstring& caption, bool saveAs) {
         return false;
     }
     ReadFields();
-    if (saveAs ? session_.SaveAs(name) : session_.New(name)) {
+    const bool taken = saveAs ? session_.SaveAs(name) : session_.New(name);
+    ShowCaption();
+    if (taken) {
         ShowMedium();
         EnableEditor();
         FocusTitle();
@@ -41,16 +44,49 @@ void TTrellisForm::SaveAsProject(ui::Control&) {
     AskForProjectName(L"Save As...", true);
 }
 
+void TTrellisForm::NewInFolder1Click(ui::Control&) {
+    ui::SaveFileRequest request{.title = L"New Project in Folder",
+                                .filter = L"Lum Files|*.lum",
+                                .initialFolder = session_.Places().projectsFolder,
+                                .fileName = std::wstring(menufile::kMenuFileName),
+                                .defaultExtension = L"lum"};
+    if (!ui::CurrentDialogs().SaveFile(Handle(), request)) {
+        return;
+    }
+    ReadFields();
+    if (session_.NewInFolder(request.fileName)) {
+        ShowCaption();
+        ShowMedium();
+        EnableEditor();
+        FocusTitle();
+    }
+}
+
 void TTrellisForm::Open1Click(ui::Control&) {
     ui::FileOpenDialog& dialog = program_.InstDataModule.InstOpenDialog;
     dialog.Title = L"Open Project";
     dialog.Filter = L"Lum Files|*.lum";
-    dialog.InitialDir = ProgramFolder();
+    dialog.InitialDir = session_.Places().projectsFolder;
     if (!dialog.Execute(Handle())) {
         return;
     }
+    OpenWith([&] { session_.Open(dialog.FileName); });
+}
+
+void TTrellisForm::OpenRecentProject(std::size_t index) {
+    OpenWith([&] { session_.OpenRecent(index); });
+}
+
+void TTrellisForm::OpenWith(const std::function<void()>& open) {
     ReadFields();
-    session_.Open(dialog.FileName);
+    try {
+        open();
+    } catch (...) {
+        // A recent project that is gone has left the list: the menu shows that before the message.
+        ShowRecentProjects();
+        throw;
+    }
+    ShowRecentProjects();
     ShowSession();
     EnableEditor();
     FocusTitle();
@@ -59,4 +95,5 @@ void TTrellisForm::Open1Click(ui::Control&) {
 void TTrellisForm::SaveProject(ui::Control&) {
     ReadFields();
     session_.Save(*this);
+    ShowRecentProjects();
 }

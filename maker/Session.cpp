@@ -1,8 +1,11 @@
 #include "maker/Session.h"
 
 #include "disc/Build.h"
+#include "disc/ProjectPlace.h"
 #include "foldertree/General.h"
+#include "menufile/Failure.h"
 #include "menufile/PathText.h"
+#include "places/RecentProjects.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
@@ -67,12 +70,14 @@ void EditorSession::SetFolder(std::wstring folder) {
     name_ = folder_.empty() ? std::wstring() : pathtext::FileNamePart(folder_);
 }
 
-bool EditorSession::TakeName(const std::wstring& name, bool keepMedium) {
+bool EditorSession::TakeName(const std::wstring& name, const std::wstring& folder, bool keepMedium) {
     if (name.empty()) {
         return false;
     }
-    SetFolder(places::NewProjectFolder(places_, name));
+    SetFolder(folder);
     refused_ = disc::FolderExists(folder_);
+    folderKnown_ = false;
+    inRecent_ = false;
     if (refused_) {
         ui::CurrentDialogs().ShowMessage(owner_, L"Project Allready Exists!!", ui::ApplicationTitle(), MB_OK);
         return false;
@@ -83,30 +88,58 @@ bool EditorSession::TakeName(const std::wstring& name, bool keepMedium) {
         mediumUnwritten_ = true;
     } else {
         medium_ = disc::ReadProjectMedium(Project());
+        udf_ = disc::ReadProjectUdf(Project());
         mediumUnwritten_ = false;
     }
     return true;
 }
 
 bool EditorSession::New(const std::wstring& name) {
-    return TakeName(name, false);
+    return TakeName(name, places::NewProjectFolder(places_, name), false);
 }
 
 bool EditorSession::SaveAs(const std::wstring& name) {
-    return HasProject() && TakeName(name, true);
+    // Beside the project it came from.
+    return HasProject() && TakeName(name, pathtext::FolderPart(folder_) + name, true);
+}
+
+bool EditorSession::NewInFolder(const std::wstring& menuFile) {
+    if (ProjectNameFromOpenedFile(menuFile).empty()) {
+        throw Failure(L"A project needs a folder of its own, not the root of a drive: " + menuFile + L".");
+    }
+    disc::CheckProjectCanBeWritten(menuFile);
+    const std::wstring folder = disc::ProjectFolderOfMenuFile(menuFile);
+    if (disc::FileExists(disc::Project{folder, {}}.MenuFile())) {
+        ui::CurrentDialogs().ShowMessage(owner_, L"Project Allready Exists!!", ui::ApplicationTitle(), MB_OK);
+        return false;
+    }
+    SetFolder(folder);
+    refused_ = false;
+    folderKnown_ = true;
+    inRecent_ = false;
+    savedMenu_ = menu_;
+    medium_ = disc::ReadProjectMedium(Project());
+    udf_ = disc::ReadProjectUdf(Project());
+    mediumUnwritten_ = false;
+    return true;
 }
 
 void EditorSession::Open(const std::wstring& menuFile) {
     const bool inRoot = ProjectNameFromOpenedFile(menuFile).empty();
-    const std::wstring folder =
-        inRoot ? std::wstring() : disc::ProjectFolderSpelling(pathtext::FolderPart(menuFile));
     // Read before anything changes: a menu file that cannot be read leaves the session as it was.
+    std::wstring folder;
     std::optional<menufile::Menu> menu;
     disc::Medium medium = medium_;
+    bool udf = udf_;
     if (!inRoot) {
-        const disc::Project project{folder, {}};
-        menu = menufile::ReadMakerMenu(project.MenuFile());
+        disc::CheckProjectCanBeWritten(menuFile);
+        folder = disc::ProjectFolderOfMenuFile(menuFile);
+        disc::Project project = disc::LoadProject(folder);
+        if (disc::FileExists(project.MenuFile())) {
+            menu = std::move(project.menu);
+        }
         medium = disc::ReadProjectMedium(project);
+        udf = disc::ReadProjectUdf(project);
     }
     SetFolder(folder);
     refused_ = false;
@@ -114,8 +147,28 @@ void EditorSession::Open(const std::wstring& menuFile) {
         menu_ = *std::move(menu);
     }
     medium_ = medium;
+    udf_ = udf;
     mediumUnwritten_ = false;
     savedMenu_ = menu_;
+    folderKnown_ = !inRoot;
+    inRecent_ = !inRoot;
+    if (inRecent_) {
+        places::AddRecentProject(places_.settingsFile, folder_);
+    }
+}
+
+std::vector<std::wstring> EditorSession::RecentProjects() const {
+    return places::ReadRecentProjects(places_.settingsFile);
+}
+
+void EditorSession::OpenRecent(std::size_t index) {
+    Open(disc::Project{places::RecentProjectToOpen(places_.settingsFile, index), {}}.MenuFile());
+}
+
+void EditorSession::CheckStillThere() const {
+    if (folderKnown_) {
+        disc::CheckProjectStillThere(Project());
+    }
 }
 
 void EditorSession::ChooseMedium(disc::Medium medium) {
@@ -127,10 +180,20 @@ void EditorSession::ChooseMedium(disc::Medium medium) {
     medium_ = medium;
 }
 
+void EditorSession::ChooseUdf(bool udf) {
+    // As the medium: the first save keeps it when there is no folder yet.
+    const bool unwritten = !HasProject() || !disc::FolderExists(folder_);
+    if (!unwritten) {
+        disc::WriteProjectUdf(Project(), udf);
+    }
+    udf_ = udf;
+}
+
 std::optional<disc::Project> EditorSession::ReadyToSave() {
     if (!HasProject()) {
         return std::nullopt;
     }
+    CheckStillThere();
     if (refused_) {
         // The project is someone's own: the user is asked first.
         const std::wstring question = L"The project \"" + name_ +
@@ -153,6 +216,15 @@ void EditorSession::SaveInto(const disc::Project& project, disc::Log& log) {
     if (mediumUnwritten_) {
         disc::WriteProjectMedium(project, medium_);
         mediumUnwritten_ = false;
+    }
+    if (udf_ && !disc::ReadProjectUdf(project)) {
+        // Chosen before the folder was there, or taken along by Save As.
+        disc::WriteProjectUdf(project, true);
+    }
+    folderKnown_ = true;
+    if (!inRecent_) {
+        places::AddRecentProject(places_.settingsFile, project.folder);
+        inRecent_ = true;
     }
 }
 
@@ -212,7 +284,10 @@ void EditorSession::MakeImage(SessionHost& host) {
         return;
     }
     lastImageFolder_ = pathtext::FolderPart(request.fileName);
-    const disc::ImageOptions options{.label = {}, .medium = disc::ReadProjectMedium(*project), .created = {}};
+    const disc::ImageOptions options{.label = {},
+                                     .medium = disc::ReadProjectMedium(*project),
+                                     .created = {},
+                                     .udf = disc::ReadProjectUdf(*project)};
     disc::ImageResult result;
     try {
         host.Run(L"Writing the disc image...", [&](disc::Log&, disc::Monitor& monitor) {

@@ -55,6 +55,8 @@ public:
     const menufile::Menu& Menu() const noexcept { return menu_; }
     disc::Project Project() const { return {folder_, menu_}; }
     disc::Medium Medium() const noexcept { return medium_; }
+    // Whether every disc image of the project carries UDF, even when no file needs it.
+    bool Udf() const noexcept { return udf_; }
     // The last name given was refused: its folder holds another project.
     bool Refused() const noexcept { return refused_; }
     // Whether the menu changed since the project was last opened, made or saved.
@@ -65,15 +67,29 @@ public:
     void SetDialogOwner(HWND owner) noexcept { owner_ = owner; }
 
     // New (the menu kept, the new project's own medium) and Save As (the medium kept): `name` becomes the
-    // project `<projects folder><name>`, made at the first save. A name whose folder exists is refused with
-    // a message, and false is returned; so is an empty name, silently.
+    // project `<projects folder><name>`, or for Save As the folder of that name beside the project, made
+    // at the first save. A name whose folder exists is refused with a message, and false is returned; so
+    // is an empty name, silently.
     bool New(const std::wstring& name);
     bool SaveAs(const std::wstring& name);
-    // Opens the project whose folder holds `menuFile`, where it is: its menu file, when there is one,
-    // and its medium are read before anything changes. A file in a root folder names no project.
+    // New in a folder of the user's choice, the one that holds `menuFile` (the menu file as the user
+    // named it there): the folder must exist and take files. One that holds a project already is
+    // refused with a message, and false is returned; the session stays as it was.
+    bool NewInFolder(const std::wstring& menuFile);
+    // Opens the project whose folder holds `menuFile`, where it is: its menu file, when there is one
+    // (sources that moved with the project found where they are now), its medium and UDF choice are
+    // read before anything changes, and it goes first in the recent projects. A file in a root folder
+    // names no project. Throws Failure naming the file when its folder cannot be written.
     void Open(const std::wstring& menuFile);
-    // The project's medium, written at once when its folder exists, else at the first save.
+    // The recent projects, newest first, and Open of the one at `index`; a project that is gone is taken
+    // off the list and Failure names it.
+    std::vector<std::wstring> RecentProjects() const;
+    void OpenRecent(std::size_t index);
+    // The project's medium and UDF choice, written at once when its folder exists, else at the first save.
     void ChooseMedium(disc::Medium medium);
+    void ChooseUdf(bool udf);
+    // Throws Failure naming the folder when a project that was opened or saved lost its folder meanwhile.
+    void CheckStillThere() const;
 
     // The project a command that saves works on, once it may go on: there is one, a refused one may be
     // replaced (the user is asked), and every value fits the menu file (else a Failure names it).
@@ -88,7 +104,8 @@ public:
     void Assign(const std::vector<catalog::CatalogRow>& rows, int firstSlot, const std::wstring& catalogHome);
 
 private:
-    bool TakeName(const std::wstring& name, bool keepMedium);
+    // `folder` is the project folder `name` gives.
+    bool TakeName(const std::wstring& name, const std::wstring& folder, bool keepMedium);
     void SetFolder(std::wstring folder);
     // The save itself, into a log already open.
     void SaveInto(const disc::Project& project, disc::Log& log);
@@ -103,8 +120,13 @@ private:
     menufile::Menu savedMenu_;
     bool refused_ = false;
     disc::Medium medium_ = disc::kDefaultMedium;
+    bool udf_ = false;
     // The medium was chosen for a project folder not yet made: the first save writes it.
     bool mediumUnwritten_ = false;
+    // The project folder was there when opened or saved: it must still be there for the next command.
+    bool folderKnown_ = false;
+    // The project is in the recent projects already.
+    bool inRecent_ = false;
     // Where the last disc image was written.
     std::wstring lastImageFolder_;
 };

@@ -3,6 +3,7 @@
 #include "maker/Program.h"
 #include "menufile/MenuFile.h"
 #include "menufile/PathText.h"
+#include "places/RecentProjects.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
@@ -107,6 +108,10 @@ ui::WindowDescription TTrellisForm::Describe() {
                              .radio = true,
                              .checked = item.medium == session_.Medium()});
         }
+        items.push_back({.name = L"Udf1",
+                         .caption = L"&UDF for Every Image",
+                         .onClick = [this](ui::Control&) { ChooseUdf(!session_.Udf()); },
+                         .checked = session_.Udf()});
         return items;
     };
     ui::WindowDescription window{
@@ -125,7 +130,15 @@ ui::WindowDescription TTrellisForm::Describe() {
                  .caption = L"&Project",
                  .items =
                      {{.name = L"New1", .caption = L"&New", .onClick = handler(&TTrellisForm::New1Click)},
+                      {.name = L"NewInFolder1",
+                       .caption = L"New in &Folder...",
+                       .onClick = handler(&TTrellisForm::NewInFolder1Click)},
                       {.name = L"Open1", .caption = L"&Open", .onClick = handler(&TTrellisForm::Open1Click)},
+                      // Filled at the start and after every command that opens or saves a project.
+                      {.name = L"RecentProjects1",
+                       .caption = L"&Recent Projects",
+                       .enabled = false,
+                       .items = {{.name = L"Recent1", .caption = L"1"}}},
                       {.name = L"Save2", .caption = L"&Save", .onClick = handler(&TTrellisForm::SaveProject)},
                       {.name = L"Save1",
                        .caption = L"Save &as..",
@@ -246,6 +259,7 @@ ui::CheckBox& TTrellisForm::SlotVisibleBox(int slot) const {
 
 void TTrellisForm::FormShow(ui::Control&) {
     DisableEditor();
+    ShowRecentProjects();
 }
 
 void TTrellisForm::SetEditorEnabled(bool enabled) {
@@ -262,6 +276,27 @@ void TTrellisForm::ShowMedium() {
     for (const MediumItem& item : kMediumItems) {
         MenuItem(item.name).SetChecked(item.medium == session_.Medium());
     }
+    MenuItem(L"Udf1").SetChecked(session_.Udf());
+}
+
+void TTrellisForm::ChooseUdf(bool udf) {
+    session_.ChooseUdf(udf);
+    ShowMedium();
+}
+
+void TTrellisForm::ShowCaption() {
+    SetCaption(places::CaptionFor(session_.Folder(), ui::ApplicationTitle()));
+}
+
+void TTrellisForm::ShowRecentProjects() {
+    const std::vector<std::wstring> folders = session_.RecentProjects();
+    std::vector<ui::MenuItemDescription> items;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        items.push_back({.name = L"Recent" + std::to_wstring(i + 1),
+                         .caption = places::RecentItemCaption(i, folders[i]),
+                         .onClick = [this, i](ui::Control&) { OpenRecentProject(i); }});
+    }
+    ReplaceMenuItems(L"RecentProjects1", items);
 }
 
 void TTrellisForm::ChooseMedium(disc::Medium medium) {
@@ -362,6 +397,7 @@ void TTrellisForm::ShowSession() {
         SlotVisibleBox(slot).SetChecked(entry.visible);
     }
     ShowMedium();
+    ShowCaption();
 }
 
 bool TTrellisForm::Modified() {

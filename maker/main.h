@@ -81,6 +81,12 @@ public:
     // A "Disc Medium" item: the project's medium, kept in its file at once when the project folder
     // exists, else at the first save.
     void ChooseMedium(disc::Medium medium);
+    // The "UDF for Every Image" item, kept as the medium is.
+    void ChooseUdf(bool udf);
+    // "New in Folder...": a project in a folder of the user's choice, named in the file-save dialog.
+    void NewInFolder1Click(ui::Control& Sender);
+    // A "Recent Projects" item: the project at `index` of the list, newest first.
+    void OpenRecentProject(std::size_t index);
     void Preview1Click(ui::Control& Sender);
     void Installs1Click(ui::Control& Sender);
     void InsertFromInstalls1Click(ui::Control& Sender);
@@ -110,11 +116,18 @@ private:
     void ReadFields();
     // Shows the session's medium, checked in the "Disc Medium" menu.
     void ShowMedium();
+    // The caption names the open project: "Demo - Trellis".
+    void ShowCaption();
+    // The "Recent Projects" sub-menu lists the recent projects as the settings file holds them.
+    void ShowRecentProjects();
     // Shows the catalog window and, after "Assign", fills consecutive slots from `firstSlot` with its
     // checked rows.
     void AssignFromInstalls(int firstSlot);
     // New and Save As: the name prompt under `caption`; true once the session took the name.
     bool AskForProjectName(const std::wstring& caption, bool saveAs);
+    // Open and Open of a recent project: `open` with the fields read first, the project shown after, and
+    // the recent list shown again however it ended.
+    void OpenWith(const std::function<void()>& open);
     // Runs a command that may do long work: the fields read first, and a close asked for meanwhile done
     // once it has ended.
     void RunWorkCommand(const std::function<void()>& command);

@@ -13,6 +13,8 @@ void TTrellisForm::Preview1Click(ui::Control& Sender) {
     if (!session_.HasProject()) {
         return;
     }
+    // A project folder gone meanwhile is named, not offered for a save that would make it empty.
+    session_.CheckStillThere();
     if (!FolderExists(ProjectFolder())) {
         const int answer = ui::CurrentDialogs().ShowMessage(
             Handle(), L"Project not saved! Do you wish to save & build it in order to preview?",

@@ -1,6 +1,7 @@
 // The editor's session without any window: its project commands over a program folder of their own, the
 // questions answered by scripted dialogs, and the long work run in place by a host that records it.
 #include "maker/Session.h"
+#include "places/RecentProjects.h"
 
 #include "disc/Medium.h"
 #include "runtime/tests/MenuFolder.h"
@@ -276,6 +277,33 @@ TEST_F(SessionTest, AssignFillsSlotsFromTheFirstAndNamesRowsPassedOver) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].text.find(L"Empty"), std::wstring::npos);
     EXPECT_EQ(dialogs.messages[0].flags & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
+}
+
+// A program folder Trellis cannot write: new projects and their first image go to the user's projects
+// folder, while Build still takes the program's own files from the program folder.
+TEST_F(SessionTest, NewAndTheFirstImageGoToTheProjectsFolderOfThePlaces) {
+    places::Places away{.programFolder = folder.Path(),
+                        .programFolderWritable = false,
+                        .projectsFolder = folder.PathOf(L"Documents\\Trellis Projects\\"),
+                        .catalogHome = folder.PathOf(L"AppData\\Trellis\\"),
+                        .settingsFile = folder.PathOf(L"AppData\\Trellis\\Trellis.ini")};
+    folder.MakeFolder(L"Documents\\Trellis Projects");
+    folder.MakeFolder(L"AppData\\Trellis");
+    EditorSession elsewhere(away);
+    ASSERT_TRUE(elsewhere.New(L"Demo"));
+    EXPECT_EQ(elsewhere.Folder(), folder.PathOf(L"Documents\\Trellis Projects\\Demo"));
+    elsewhere.Menu().slots[0] = {L"Setup", L"", folder.PathOf(L"Sources\\App\\setup.exe"), L"", true};
+    elsewhere.ImageMaker = [](const disc::Project&, const std::wstring& path, const disc::ImageOptions&,
+                              disc::Monitor*) {
+        return disc::ImageResult{path, 2048, true};
+    };
+    dialogs.saveFileAnswers.push_back(std::nullopt);
+    elsewhere.MakeImage(host);
+    ASSERT_EQ(dialogs.saveFileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.saveFileRequests[0].initialFolder, away.projectsFolder);
+    EXPECT_TRUE(Exists(L"Documents\\Trellis Projects\\Demo\\installer.exe"));
+    EXPECT_FALSE(Exists(L"Demo"));
+    EXPECT_EQ(places::ReadRecentProjects(away.settingsFile), std::vector<std::wstring>{elsewhere.Folder()});
 }
 
 } // namespace

@@ -23,16 +23,10 @@
 namespace {
 
 using maker_test::MakerTest;
+using maker_test::WindowText;
 using namespace std::chrono_literals;
 
 constexpr int kFiles = 1000;
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[256] = {};
-    // Through the window's own thread, as any other program reads it.
-    GetWindowTextW(window, text, 256);
-    return text;
-}
 
 class WorkTest : public MakerTest {
 protected:
