@@ -272,13 +272,10 @@ void CheckSize(const DiscTree& tree, Medium medium, bool udf, Findings& findings
     const std::uint64_t sectors = EstimateImageSectors(tree, udf);
     const MediumFacts& facts = FactsOf(medium);
     if (sectors > facts.sectors) {
-        wchar_t megabytes[32];
-        std::swprintf(megabytes, 32, L"%.1f",
-                      static_cast<double>(sectors * kSectorBytes) / (1024.0 * 1024.0));
         findings.Add(Severity::Error, 0, L"",
-                     L"the disc needs " + std::to_wstring(sectors) + L" sectors (" + megabytes +
-                         L" MB), more than the " + std::to_wstring(facts.sectors) + L" of a " + facts.title +
-                         L".");
+                     L"the disc needs " + std::to_wstring(sectors) + L" sectors (" +
+                         SizeText(sectors * kSectorBytes) + L"), more than the " +
+                         std::to_wstring(facts.sectors) + L" of a " + facts.title + L".");
     }
 }
 

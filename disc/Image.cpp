@@ -1,5 +1,6 @@
 #include "disc/Image.h"
 
+#include "disc/SizeText.h"
 #include "foldertree/FileHandle.h"
 #include "foldertree/FindHandle.h"
 #include "foldertree/Lists.h"
@@ -236,7 +237,7 @@ private:
 };
 
 std::wstring Megabytes(std::uint64_t bytes) {
-    return std::to_wstring((bytes + 999999) / 1000000) + L" MB (" + std::to_wstring(bytes) + L" bytes)";
+    return SizeText(bytes) + L" (" + std::to_wstring(bytes) + L" bytes)";
 }
 
 } // namespace

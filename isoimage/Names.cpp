@@ -153,7 +153,8 @@ VolumeLabels LabelsFor(std::u16string_view title) {
         }
         // A lone surrogate is no UTF-16: readers garble the whole label.
         const bool lone = isHigh(c) || isLow(c);
-        j.push_back(lone || c < 0x20 || kForbiddenJolietCharacters.find(c) != std::u16string_view::npos ? u'_' : c);
+        j.push_back(lone || c < 0x20 || kForbiddenJolietCharacters.find(c) != std::u16string_view::npos ? u'_'
+                                                                                                        : c);
     }
     if (j.size() > kMaxJolietLabelUnits) {
         const bool cutsPair = j[kMaxJolietLabelUnits - 1] >= 0xD800 && j[kMaxJolietLabelUnits - 1] < 0xDC00 &&

@@ -2,8 +2,6 @@
 #include "maker/Program.h"
 #include "maker/main.h"
 
-#include "catalog/Assign.h"
-#include "ui/Application.h"
 #include "ui/Dialogs.h"
 
 void TTrellisForm::Installs1Click(ui::Control&) {
@@ -19,12 +17,7 @@ void TTrellisForm::AssignFromInstalls(int firstSlot) {
     if (ui::CurrentDialogs().ShowModal(installs) != IDOK) {
         return;
     }
-    menufile::Menu menu = EditorMenu();
-    const std::wstring passedOver =
-        catalog::AssignToMenu(installs.Rows(), firstSlot, installs.CatalogHome(), menu);
-    ShowMenu(menu);
-    if (!passedOver.empty()) {
-        ui::CurrentDialogs().ShowMessage(Handle(), passedOver, ui::ApplicationTitle(),
-                                         MB_OK | MB_ICONWARNING);
-    }
+    ReadFields();
+    session_.Assign(installs.Rows(), firstSlot, installs.CatalogHome());
+    ShowSession();
 }

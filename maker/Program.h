@@ -9,6 +9,7 @@
 #include "maker/Progress.h"
 #include "maker/log.h"
 #include "maker/main.h"
+#include "places/Places.h"
 #include "runtime/InstDataM.h"
 #include "runtime/main.h"
 
@@ -27,6 +28,12 @@ public:
     TrellisProgram(const TrellisProgram&) = delete;
     TrellisProgram& operator=(const TrellisProgram&) = delete;
 
+    // Says where projects and the catalog are kept, once for those places: at the first start, and again
+    // only when they change.
+    void TellWherePlacesAre();
+
+    // Where projects, the catalog and the settings file are kept: found once, for every window.
+    const places::Places Places;
     TTrellisForm TrellisForm;
     TNewForm NewForm;
     TOptionsForm OptionsForm;

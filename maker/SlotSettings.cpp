@@ -121,7 +121,13 @@ bool EditSlotSettings(HWND owner, int slot, menufile::SlotStart& start) {
 }
 
 void TTrellisForm::SlotSettings1Click(ui::Control&) {
-    if (SlotIndex >= 1 && SlotIndex <= kSlotCount) {
-        EditSlotSettings(Handle(), SlotIndex, SlotStarts[static_cast<std::size_t>(SlotIndex - 1)]);
+    if (SlotIndex < 1 || SlotIndex > kSlotCount) {
+        return;
+    }
+    // The fields are kept in the session, so that showing it again loses no typing.
+    ReadFields();
+    if (EditSlotSettings(Handle(), SlotIndex,
+                         session_.Menu().starts[static_cast<std::size_t>(SlotIndex - 1)])) {
+        ShowSession();
     }
 }

@@ -25,6 +25,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application.AttachMainWindow(program.TrellisForm.Handle());
         application.Show();
         program.TrellisForm.Show();
+        program.TellWherePlacesAre();
         return application.Run();
     } catch (...) {
         // The maker could not come up at all; the user learns why in the standard error box.

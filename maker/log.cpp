@@ -1,5 +1,7 @@
 #include "maker/log.h"
 
+#include "maker/Worker.h"
+
 TLogForm::TLogForm(HWND owner, HINSTANCE instance) : ui::Form(owner, instance) {
     using ui::ControlKind;
     // The controls are placed for the client area that the window's outer size left in the designer.
@@ -35,6 +37,20 @@ TLogForm::~TLogForm() {
 
 void TLogForm::AddLogLine(const std::wstring& line) {
     LogListBox().Add(line);
+}
+
+void TLogForm::ShowEnd() {
+    LogListBox().ShowLine(LogListBox().Count() - 1);
+    Show();
+    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+LRESULT TLogForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kLogLineMessage) {
+        AddLogLine(*reinterpret_cast<const std::wstring*>(lParam));
+        return 0;
+    }
+    return ui::Form::OnMessage(message, wParam, lParam);
 }
 
 void TLogForm::Button1Click(ui::Control&) {

@@ -1,6 +1,6 @@
 #pragma once
 // The progress log of Save and Build: a list of lines, painted as each arrives, and "Close", which the
-// work disables while it runs. Shown without being modal.
+// work disables while it runs. Shown without being modal; a worker's lines arrive as messages.
 #include "disc/Work.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
@@ -20,6 +20,12 @@ public:
     void AddLogLine(const std::wstring& line);
     void AddLine(const std::wstring& line) override { AddLogLine(line); }
 
+    // At the end of a command: the log in front of the editor, its last line in view.
+    void ShowEnd();
+
     // Hides the log.
     void Button1Click(ui::Control& Sender);
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

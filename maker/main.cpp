@@ -3,6 +3,9 @@
 #include "maker/Program.h"
 #include "menufile/MenuFile.h"
 #include "menufile/PathText.h"
+#include "places/RecentProjects.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 #include <array>
 #include <vector>
@@ -80,10 +83,11 @@ ControlDescription CommandButton(std::wstring name, int left, int width, std::ws
 
 } // namespace
 
-TTrellisForm::TTrellisForm(TrellisProgram& program, std::wstring programFolder, HWND owner,
+TTrellisForm::TTrellisForm(TrellisProgram& program, const places::Places& places, HWND owner,
                            HINSTANCE instance)
-    : ui::Form(owner, instance), program_(program), programFolder_(std::move(programFolder)) {
+    : ui::Form(owner, instance), session_(places), program_(program) {
     Build(Describe());
+    session_.SetDialogOwner(Handle());
 }
 
 TTrellisForm::~TTrellisForm() {
@@ -102,8 +106,12 @@ ui::WindowDescription TTrellisForm::Describe() {
                              .caption = disc::FactsOf(item.medium).title,
                              .onClick = [this, medium = item.medium](ui::Control&) { ChooseMedium(medium); },
                              .radio = true,
-                             .checked = item.medium == medium_});
+                             .checked = item.medium == session_.Medium()});
         }
+        items.push_back({.name = L"Udf1",
+                         .caption = L"&UDF for Every Image",
+                         .onClick = [this](ui::Control&) { ChooseUdf(!session_.Udf()); },
+                         .checked = session_.Udf()});
         return items;
     };
     ui::WindowDescription window{
@@ -122,7 +130,15 @@ ui::WindowDescription TTrellisForm::Describe() {
                  .caption = L"&Project",
                  .items =
                      {{.name = L"New1", .caption = L"&New", .onClick = handler(&TTrellisForm::New1Click)},
+                      {.name = L"NewInFolder1",
+                       .caption = L"New in &Folder...",
+                       .onClick = handler(&TTrellisForm::NewInFolder1Click)},
                       {.name = L"Open1", .caption = L"&Open", .onClick = handler(&TTrellisForm::Open1Click)},
+                      // Filled at the start and after every command that opens or saves a project.
+                      {.name = L"RecentProjects1",
+                       .caption = L"&Recent Projects",
+                       .enabled = false,
+                       .items = {{.name = L"Recent1", .caption = L"1"}}},
                       {.name = L"Save2", .caption = L"&Save", .onClick = handler(&TTrellisForm::SaveProject)},
                       {.name = L"Save1",
                        .caption = L"Save &as..",
@@ -225,15 +241,6 @@ ui::WindowDescription TTrellisForm::Describe() {
     return window;
 }
 
-std::wstring TTrellisForm::MenuFilePath() const {
-    return MenuFilePathOf(ProjectName);
-}
-
-std::wstring TTrellisForm::MenuFilePathOf(const std::wstring& name) const {
-    // Without a name the project folder is the program folder, whose backslash is there already.
-    return pathtext::WithTrailingBackslash(programFolder_ + name) + std::wstring(menufile::kMenuFileName);
-}
-
 ui::Edit& TTrellisForm::SlotCaptionEdit(int slot) const {
     return Get<ui::Edit>(SlotName(L"Edit", slot));
 }
@@ -252,6 +259,7 @@ ui::CheckBox& TTrellisForm::SlotVisibleBox(int slot) const {
 
 void TTrellisForm::FormShow(ui::Control&) {
     DisableEditor();
+    ShowRecentProjects();
 }
 
 void TTrellisForm::SetEditorEnabled(bool enabled) {
@@ -264,21 +272,36 @@ void TTrellisForm::SetEditorEnabled(bool enabled) {
     }
 }
 
-void TTrellisForm::ShowMedium(disc::Medium medium) {
-    medium_ = medium;
+void TTrellisForm::ShowMedium() {
     for (const MediumItem& item : kMediumItems) {
-        MenuItem(item.name).SetChecked(item.medium == medium);
+        MenuItem(item.name).SetChecked(item.medium == session_.Medium());
     }
+    MenuItem(L"Udf1").SetChecked(session_.Udf());
+}
+
+void TTrellisForm::ChooseUdf(bool udf) {
+    session_.ChooseUdf(udf);
+    ShowMedium();
+}
+
+void TTrellisForm::ShowCaption() {
+    SetCaption(places::CaptionFor(session_.Folder(), ui::ApplicationTitle()));
+}
+
+void TTrellisForm::ShowRecentProjects() {
+    const std::vector<std::wstring> folders = session_.RecentProjects();
+    std::vector<ui::MenuItemDescription> items;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        items.push_back({.name = L"Recent" + std::to_wstring(i + 1),
+                         .caption = places::RecentItemCaption(i, folders[i]),
+                         .onClick = [this, i](ui::Control&) { OpenRecentProject(i); }});
+    }
+    ReplaceMenuItems(L"RecentProjects1", items);
 }
 
 void TTrellisForm::ChooseMedium(disc::Medium medium) {
-    const disc::Project project{disc::ProjectFolderSpelling(ProjectFolder()), {}};
-    // Before the project's first save there is no folder to keep it in yet.
-    mediumUnwritten_ = !FolderExists(project.folder);
-    if (!mediumUnwritten_) {
-        disc::WriteProjectMedium(project, medium);
-    }
-    ShowMedium(medium);
+    session_.ChooseMedium(medium);
+    ShowMedium();
 }
 
 void TTrellisForm::TakeTheIndex(const ui::Control& Sender) {
@@ -308,7 +331,7 @@ void TTrellisForm::InstActionOpen(ui::Control& Sender) {
 
 void TTrellisForm::SetSlotAction(int slot, std::wstring path) {
     SlotActionButton(slot).SetHint(path);
-    actionFiles_[static_cast<std::size_t>(slot - 1)] = std::move(path);
+    session_.Menu().slots[static_cast<std::size_t>(slot - 1)].actionPath = std::move(path);
 }
 
 void TTrellisForm::Edit1ContextPopup(ui::Control& Sender) {
@@ -323,14 +346,14 @@ void TTrellisForm::ClearButton1Click(ui::Control&) {
     SlotDescriptionEdit(SlotIndex).SetText(L"");
     SetSlotAction(SlotIndex, L"");
     SlotVisibleBox(SlotIndex).SetChecked(false);
-    SlotStarts[SlotIndex - 1] = {};
+    session_.Menu().starts[static_cast<std::size_t>(SlotIndex - 1)] = {};
 }
 
 void TTrellisForm::BringOptions(ui::Control&) {
     ui::CurrentDialogs().ShowModal(program_.OptionsForm);
     // However it closed: the path is taken as typed, unchecked.
-    LogoFile = program_.OptionsForm.DemoFileEdit().Text();
-    DiscIconFile = program_.OptionsForm.DiscIconEdit().Text();
+    session_.Menu().logoPath = program_.OptionsForm.DemoFileEdit().Text();
+    session_.Menu().discIconPath = program_.OptionsForm.DiscIconEdit().Text();
 }
 
 void TTrellisForm::About1Click(ui::Control&) {
@@ -343,4 +366,70 @@ void TTrellisForm::Button12Click(ui::Control&) {
 
 void TTrellisForm::Exit1Click(ui::Control&) {
     Close();
+}
+
+menufile::Menu TTrellisForm::EditorMenu() const {
+    menufile::Menu menu = session_.Menu();
+    menu.title = TitleEdit().Text();
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
+        entry.caption = SlotCaptionEdit(slot).Text();
+        entry.description = SlotDescriptionEdit(slot).Text();
+        entry.visible = SlotVisibleBox(slot).Checked();
+    }
+    return menu;
+}
+
+void TTrellisForm::ReadFields() {
+    session_.Menu() = EditorMenu();
+}
+
+void TTrellisForm::ShowSession() {
+    const menufile::Menu& menu = session_.Menu();
+    TitleEdit().SetText(menu.title);
+    program_.OptionsForm.DemoFileEdit().SetText(menu.logoPath);
+    program_.OptionsForm.DiscIconEdit().SetText(menu.discIconPath);
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        const menufile::MenuSlot& entry = menu.slots[static_cast<std::size_t>(slot - 1)];
+        SlotCaptionEdit(slot).SetText(entry.caption);
+        SlotDescriptionEdit(slot).SetText(entry.description);
+        SlotActionButton(slot).SetHint(entry.actionPath);
+        SlotVisibleBox(slot).SetChecked(entry.visible);
+    }
+    ShowMedium();
+    ShowCaption();
+}
+
+bool TTrellisForm::Modified() {
+    ReadFields();
+    return session_.Modified();
+}
+
+bool TTrellisForm::FormCloseQuery() {
+    if (working_) {
+        const int answer = ui::CurrentDialogs().ShowMessage(
+            Handle(), L"Trellis is still at work. Stop the work and close Trellis?", ui::ApplicationTitle(),
+            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (answer == IDYES) {
+            // The editor closes once the work has stopped.
+            closeAfterWork_ = true;
+            program_.ProgressForm.RequestStop();
+        }
+        return false;
+    }
+    if (!Modified()) {
+        return true;
+    }
+    const int answer =
+        ui::CurrentDialogs().ShowMessage(Handle(), L"Save changes to " + ProjectName + L"?",
+                                         ui::ApplicationTitle(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO) {
+        return true;
+    }
+    if (answer != IDYES) {
+        return false;
+    }
+    SaveProject(*this);
+    // A save that was declined or failed keeps the editor open with the edits.
+    return !Modified();
 }

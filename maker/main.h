@@ -1,9 +1,8 @@
 #pragma once
-// The editor window: the menu title and eight slot rows, whose controls hold the project's data, the
-// buttons and menus of the maker's commands, and those commands.
-#include "disc/Image.h"
-#include "disc/Medium.h"
-#include "disc/Project.h"
+// The editor window: the view of an EditorSession. It shows the session's menu in its title and eight
+// slot rows, reads them back into the session once per command, and hands its buttons and menus to the
+// session's commands; the long ones run off this thread (maker/Worker.h) under the progress window.
+#include "maker/Session.h"
 #include "menufile/MenuFile.h"
 #include "ui/CheckBox.h"
 #include "ui/Edit.h"
@@ -20,45 +19,40 @@
 #include <string>
 
 class TrellisProgram;
-class TLogForm;
 
-class TTrellisForm : public ui::Form {
+class TTrellisForm : public ui::Form, private SessionHost {
+    // First, for the views of it below.
+    EditorSession session_;
+
 public:
     static constexpr int kSlotCount = disc::kSlotCount;
 
-    // `programFolder` ends with a backslash; projects are its sub-folders. The windows of the start
-    // other than this one are reached through `program` once it is complete.
-    TTrellisForm(TrellisProgram& program, std::wstring programFolder, HWND owner,
+    // New projects are made in the places' projects folder. The windows of the start other than this one
+    // are reached through `program` once it is complete.
+    TTrellisForm(TrellisProgram& program, const places::Places& places, HWND owner,
                  HINSTANCE instance = GetModuleHandleW(nullptr));
     ~TTrellisForm() override;
 
+    // The session the editor shows.
+    EditorSession& Session() noexcept { return session_; }
     // The current project's name; empty while there is none.
-    std::wstring ProjectName;
+    const std::wstring& ProjectName = session_.Name();
     // The full path of the logo picture.
-    std::wstring LogoFile;
-    // Each slot's start settings (maker/SlotSettings.cpp) and the disc's icon (Options), kept with the menu.
-    std::array<menufile::SlotStart, kSlotCount> SlotStarts;
-    std::wstring DiscIconFile;
+    const std::wstring& LogoFile = session_.Menu().logoPath;
     // The slot (1 to 8) last targeted by a per-slot command, 0 for none.
     std::uint8_t SlotIndex = 0;
-    // The project the preview window reads, set at each "Preview".
-    std::wstring PreviewProject;
     // Writes a disc image: disc::MakeImage, unless a test puts another in its place.
-    std::function<disc::ImageResult(const disc::Project&, const std::wstring&, const disc::ImageOptions&,
-                                    disc::Monitor*)>
-        ImageMaker = disc::MakeImage;
+    ImageMakerFunction& ImageMaker = session_.ImageMaker;
 
-    const std::wstring& ProgramFolder() const noexcept { return programFolder_; }
-    // The project folder, without a trailing backslash, and its menu file.
-    std::wstring ProjectFolder() const { return programFolder_ + ProjectName; }
-    std::wstring MenuFilePath() const;
-    // The menu file of the project `name`.
-    std::wstring MenuFilePathOf(const std::wstring& name) const;
+    const std::wstring& ProgramFolder() const noexcept { return session_.ProgramFolder(); }
+    // The project folder, without a trailing backslash; empty while there is none.
+    const std::wstring& ProjectFolder() const noexcept { return session_.Folder(); }
     // The project as the editor shows it now.
     menufile::Menu EditorMenu() const;
-    disc::Project EditorProject() const;
     // Whether the editor holds changes since the project was last opened, made or saved.
-    bool Modified() const;
+    bool Modified();
+    // Whether a Build or an image is being made now.
+    bool Working() const noexcept { return working_; }
 
     // The controls the commands work with; per-slot controls are found by composing their names.
     ui::Panel& Panel1() const { return Get<ui::Panel>(L"Panel1"); }
@@ -87,6 +81,12 @@ public:
     // A "Disc Medium" item: the project's medium, kept in its file at once when the project folder
     // exists, else at the first save.
     void ChooseMedium(disc::Medium medium);
+    // The "UDF for Every Image" item, kept as the medium is.
+    void ChooseUdf(bool udf);
+    // "New in Folder...": a project in a folder of the user's choice, named in the file-save dialog.
+    void NewInFolder1Click(ui::Control& Sender);
+    // A "Recent Projects" item: the project at `index` of the list, newest first.
+    void OpenRecentProject(std::size_t index);
     void Preview1Click(ui::Control& Sender);
     void Installs1Click(ui::Control& Sender);
     void InsertFromInstalls1Click(ui::Control& Sender);
@@ -99,80 +99,49 @@ public:
     // A project just made or opened is typed into from its title on.
     void FocusTitle() { SetFocus(TitleEdit().Handle()); }
     void TakeTheIndex(const ui::Control& Sender);
-    // Sets ProjectName; true when no folder of that name is in the program folder.
-    bool SetProjectName(const std::wstring& name);
-    // Creates the project folder when missing and writes the menu file, logging each step. The caller
-    // has emptied and shown the log.
-    void SaveMenuFile(const disc::Project& project);
-    // Reads the project's menu file into the editor; nothing changes when there is none.
-    void LoadProject();
-    // The action file of a slot (1 to 8), kept by the editor and shown as the slot's "Action" tooltip.
+    // The action file of a slot (1 to 8), kept in the session and shown as the slot's "Action" tooltip.
     const std::wstring& SlotAction(int slot) const {
-        return actionFiles_[static_cast<std::size_t>(slot - 1)];
+        return session_.Menu().slots[static_cast<std::size_t>(slot - 1)].actionPath;
     }
     void SetSlotAction(int slot, std::wstring path);
-    // Shows `menu` in the editor's fields.
-    void ShowMenu(const menufile::Menu& menu);
+    // Shows the session's menu and medium in the editor's fields and menu.
+    void ShowSession();
     // The medium the project is made for, as its menu shows it.
-    disc::Medium ProjectMedium() const noexcept { return medium_; }
+    disc::Medium ProjectMedium() const noexcept { return session_.Medium(); }
 
 private:
     ui::WindowDescription Describe();
     void SetEditorEnabled(bool enabled);
-    // Save and the five copy stages, as Build runs them into the log its caller shows; true when the disc
-    // is complete.
-    bool BuildDisc(const disc::Project& project);
-    // The five copy stages of Build; true when the disc is complete.
-    bool CopyBuildFiles(const disc::Project& project);
-    // Takes `medium` as the project's medium the editor shows, checked in the "Disc Medium" menu.
-    void ShowMedium(disc::Medium medium);
+    // Reads the editor's fields into the session's menu.
+    void ReadFields();
+    // Shows the session's medium, checked in the "Disc Medium" menu.
+    void ShowMedium();
+    // The caption names the open project: "Demo - Trellis".
+    void ShowCaption();
+    // The "Recent Projects" sub-menu lists the recent projects as the settings file holds them.
+    void ShowRecentProjects();
     // Shows the catalog window and, after "Assign", fills consecutive slots from `firstSlot` with its
     // checked rows.
     void AssignFromInstalls(int firstSlot);
-    // New and Save As: a name for the editor's content. Save As keeps the medium for the new project; New
-    // takes the new project's own.
-    void AskForProjectName(const std::wstring& caption, bool keepMedium);
-    // Whether a Save may write now: after a refused name it asks first, the project being someone's own.
-    bool MayReplaceRefusedProject();
-    // The project a command that saves works on, once it may go on: there is a project, a refused one may
-    // be replaced, and every value fits the menu file (a value that does not is named in a Failure).
-    std::optional<disc::Project> ReadyToSave();
-    // Takes the editor's content as what the project file now holds.
-    void MarkSaved();
+    // New and Save As: the name prompt under `caption`; true once the session took the name.
+    bool AskForProjectName(const std::wstring& caption, bool saveAs);
+    // Open and Open of a recent project: `open` with the fields read first, the project shown after, and
+    // the recent list shown again however it ended.
+    void OpenWith(const std::function<void()>& open);
+    // Runs a command that may do long work: the fields read first, and a close asked for meanwhile done
+    // once it has ended.
+    void RunWorkCommand(const std::function<void()>& command);
+
+    // SessionHost: the log window, and work on a worker thread under the progress window.
+    disc::Log& BeginLog() override;
+    void EndLog() override;
+    void Run(const std::wstring& task, const Work& work) override;
 
     TrellisProgram& program_;
-    std::wstring programFolder_;
-    // The last name given was refused: its folder holds another project.
-    bool refused_ = false;
-    std::array<std::wstring, kSlotCount> actionFiles_;
-    // The editor's content when the project was last opened, made or saved.
-    menufile::Menu savedMenu_;
-    disc::Medium medium_ = disc::kDefaultMedium;
-    // The medium was chosen for a project folder not yet made: the first save writes it.
-    bool mediumUnwritten_ = false;
-    // Where the last disc image was written.
-    std::wstring lastImageFolder_;
+    bool working_ = false;
+    // The user closed the editor during the work and agreed to stop it: the editor closes once it ends.
+    bool closeAfterWork_ = false;
 };
 
 using disc::FileExists;
 using disc::FolderExists;
-
-// Empties and shows the log with its "Close" disabled for the work of a Save or Build, and enables
-// "Close" again when the work ends, however it ends.
-class LogWork {
-public:
-    explicit LogWork(TLogForm& log);
-    ~LogWork();
-    LogWork(const LogWork&) = delete;
-    LogWork& operator=(const LogWork&) = delete;
-
-private:
-    TLogForm& log_;
-};
-
-// The folder part of `path` as Open takes the project name from it: without the file name, the
-// trailing backslash (a root keeps it) and a drive's letter and colon.
-std::wstring OpenedFolderPart(const std::wstring& path);
-
-// The name of the folder that directly holds the file `path`; empty for a file in a root folder.
-std::wstring ProjectNameFromOpenedFile(const std::wstring& path);

@@ -1,4 +1,4 @@
-// The maker's side of the preview: the runtime's menu window over a project folder, shown from the
+// The maker's side of the preview: the runtime's menu window over the project folder, shown from the
 // editor's "Preview" command.
 #include "maker/Program.h"
 #include "maker/main.h"
@@ -10,6 +10,11 @@
 #include <windows.h>
 
 void TTrellisForm::Preview1Click(ui::Control& Sender) {
+    if (!session_.HasProject()) {
+        return;
+    }
+    // A project folder gone meanwhile is named, not offered for a save that would make it empty.
+    session_.CheckStillThere();
     if (!FolderExists(ProjectFolder())) {
         const int answer = ui::CurrentDialogs().ShowMessage(
             Handle(), L"Project not saved! Do you wish to save & build it in order to preview?",
@@ -24,8 +29,7 @@ void TTrellisForm::Preview1Click(ui::Control& Sender) {
             return;
         }
     }
-    PreviewProject = ProjectName;
     TMainForm& preview = program_.MainForm;
-    preview.SetMenuFolder(pathtext::WithTrailingBackslash(programFolder_ + PreviewProject));
+    preview.SetMenuFolder(pathtext::WithTrailingBackslash(ProjectFolder()));
     ui::CurrentDialogs().ShowModal(preview, SW_SHOWMAXIMIZED);
 }

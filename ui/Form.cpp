@@ -228,7 +228,9 @@ bool Form::RunMenuCommand(UINT id) {
     }
     // A greyed item can still arrive through an accelerator or a stale pop-up: it must not act.
     if (item->Enabled() && item->OnClick()) {
-        Raise(item->OnClick());
+        // A copy: the handler may replace the very item it belongs to (a list of recent files).
+        const Handler handler = item->OnClick();
+        Raise(handler);
     }
     return true;
 }

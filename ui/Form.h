@@ -73,6 +73,10 @@ public:
     ui::MenuItem& MenuItem(std::wstring_view name) const;
     // The pop-up menu named `name`, or null.
     HMENU PopupMenu(std::wstring_view name) const noexcept { return menus_.Popup(name); }
+    // Puts `items` in place of those of the sub-menu of the menu item `name` (Menus::ReplaceItems).
+    void ReplaceMenuItems(std::wstring_view name, const std::vector<MenuItemDescription>& items) {
+        menus_.ReplaceItems(name, items);
+    }
     // Opens the pop-up menu named `name` at `screen` and runs the item chosen.
     void OpenPopupMenu(std::wstring_view name, POINT screen);
     // Whether the keyboard moves between the controls (Tab, Enter, Esc): a window with text fields,

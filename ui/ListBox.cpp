@@ -8,7 +8,8 @@ namespace ui {
 
 ListBox::ListBox(Form& form, Control& parent, const ControlDescription& description)
     : Control(form, &parent, description) {
-    CreateStandard(L"LISTBOX", ChildStyle() | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+    CreateStandard(L"LISTBOX",
+                   ChildStyle() | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                    ChildExStyle() | WS_EX_CLIENTEDGE);
     OnDpiChanged();
 }
@@ -17,6 +18,12 @@ void ListBox::OnDpiChanged() {
     if (Description().itemHeight > 0) {
         SendMessageW(Handle(), LB_SETITEMHEIGHT, 0,
                      MAKELPARAM(Window().Scaling()(Description().itemHeight), 0));
+    }
+    // The lines are as wide as the new font makes them.
+    widest_ = 0;
+    SendMessageW(Handle(), LB_SETHORIZONTALEXTENT, 0, 0);
+    for (int i = 0; i < Count(); ++i) {
+        Widen(Item(i));
     }
 }
 
@@ -30,10 +37,37 @@ void ListBox::Add(const std::wstring& line) {
     if (index == LB_ERR || index == LB_ERRSPACE) {
         throw std::runtime_error("the list cannot take another line");
     }
+    Widen(line);
     UpdateWindow(Handle());
 }
 
+void ListBox::Widen(const std::wstring& line) {
+    HDC dc = GetDC(Handle());
+    if (dc == nullptr) {
+        return;
+    }
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    // A few pixels for the list's own margin beside the text.
+    const int width = size.cx + Window().Scaling()(6);
+    if (width > widest_) {
+        widest_ = width;
+        SendMessageW(Handle(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest_), 0);
+    }
+}
+
+void ListBox::ShowLine(int index) {
+    if (index >= 0 && index < Count()) {
+        SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    }
+}
+
 void ListBox::Clear() {
+    widest_ = 0;
+    SendMessageW(Handle(), LB_SETHORIZONTALEXTENT, 0, 0);
     SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
     UpdateWindow(Handle());
 }

@@ -12,7 +12,10 @@ class ListBox : public Control {
 public:
     ListBox(Form& form, Control& parent, const ControlDescription& description);
 
+    // Adds `line`, the list scrolling sideways as far as its widest line reaches.
     void Add(const std::wstring& line);
+    // Scrolls the line at `index` into view; nothing for an index outside the list.
+    void ShowLine(int index);
     void Clear();
     int Count() const;
     // The line at `index`; throws std::out_of_range for an index outside the list.
@@ -23,7 +26,11 @@ protected:
     void OnDpiChanged() override;
 
 private:
+    // The horizontal extent for the widest line, in pixels at the list's font.
+    void Widen(const std::wstring& line);
+
     FieldColour colour_;
+    int widest_ = 0;
 };
 
 } // namespace ui

@@ -56,6 +56,9 @@ public:
     bool Checked() const;
     void SetChecked(bool checked);
     const Handler& OnClick() const noexcept { return onClick_; }
+    // The menu the item is in, and the sub-menu it opens (null for none).
+    HMENU Menu() const noexcept { return menu_; }
+    HMENU SubMenu() const noexcept { return GetSubMenu(menu_, static_cast<int>(position_)); }
 
 private:
     std::wstring name_;
@@ -74,6 +77,9 @@ public:
     // Builds the menu bar and attaches it to `window`; nothing when `items` is empty.
     void BuildBar(HWND window, const std::vector<MenuItemDescription>& items);
     void AddPopup(const PopupMenuDescription& description);
+    // Puts `items` (none with sub-menus of their own) in place of what the sub-menu of the item `name`
+    // holds, as a list that changes while the program runs; an empty list leaves the item greyed.
+    void ReplaceItems(std::wstring_view name, const std::vector<MenuItemDescription>& items);
     // Takes the bar off `window` so that it is destroyed here and not with the window.
     void DetachBar(HWND window) noexcept;
 

@@ -144,14 +144,15 @@ TEST(DiscImage, LogsItsPathSizeAndTheMediumItFitsOrNot) {
     };
     const Case cases[] = {
         {L"C:\\Out\\disc.iso", 77824, true, disc::Medium::Dvd,
-         L" # Done: C:\\Out\\disc.iso, 1 MB (77824 bytes), fits a DVD (4.7 GB)."},
+         L" # Done: C:\\Out\\disc.iso, 76.0 KB (77824 bytes), fits a DVD (4.7 GB)."},
         {L"D:\\\u05D3\u05D9\u05E1\u05E7.iso", 699000001, true, disc::Medium::Cd,
-         L" # Done: D:\\\u05D3\u05D9\u05E1\u05E7.iso, 700 MB (699000001 bytes), fits a CD (700 MB)."},
+         L" # Done: D:\\\u05D3\u05D9\u05E1\u05E7.iso, 666.6 MB (699000001 bytes), fits a CD (700 MB)."},
         {L"C:\\Out\\disc.iso", 800000000, false, disc::Medium::Cd,
-         L"error:    ** The disc image C:\\Out\\disc.iso, 800 MB (800000000 bytes), is larger than a CD (700 "
+         L"error:    ** The disc image C:\\Out\\disc.iso, 762.9 MB (800000000 bytes), is larger than a CD "
+         L"(700 "
          L"MB)."},
         {L"C:\\Out\\disc.iso", 26000000000, false, disc::Medium::BluRay,
-         L"error:    ** The disc image C:\\Out\\disc.iso, 26000 MB (26000000000 bytes), is larger than a BD "
+         L"error:    ** The disc image C:\\Out\\disc.iso, 24.2 GB (26000000000 bytes), is larger than a BD "
          L"(25 GB)."},
     };
     for (const Case& c : cases) {
@@ -191,7 +192,7 @@ TEST(DiscImage, LogsThatTheImageCarriesUdf) {
     EXPECT_EQ(log.lines,
               (std::vector<std::wstring>{L".", L"Writing the disc image...",
                                          L" # The image carries UDF beside ISO 9660 and Joliet.",
-                                         L" # Done: C:\\Out\\disc.iso, 1 MB (77824 bytes), fits a DVD "
+                                         L" # Done: C:\\Out\\disc.iso, 76.0 KB (77824 bytes), fits a DVD "
                                          L"(4.7 GB)."}));
 }
 

@@ -371,8 +371,8 @@ TEST_F(RebuildTest, AStopInsideALargeFileLeavesNoHalfFileAndTheNextBuildComplete
     EXPECT_EQ(built.size(), sources.size());
 }
 
-// A project kept in the program folder itself: its Wiz and installer.exe are the program's own, which a
-// build must leave as they are.
+// A project kept in the program folder itself: its Wiz, installer.exe and Autorun.inf are the program's
+// own, which a build must leave as they are.
 TEST_F(RebuildTest, AProjectInTheProgramFolderKeepsTheProgramsOwnFiles) {
     const Tree program = TreeOf(tree.Path(L"Program"));
     LinesLog log;

@@ -22,8 +22,12 @@ TEST(SizeTextTest, GivesOneDecimalOfTheLargestUnitThatKeepsTheNumberFromOneUp) {
         {514'048, L"502.0 KB"},
         {1'048'575, L"1.0 MB"}, // 1023.999 KB: the next unit, not "1024.0 KB"
         {1'048'576, L"1.0 MB"},
+        {12'582'912, L"12.0 MB"},
+        {699'000'001, L"666.6 MB"},
         {737'280'000, L"703.1 MB"},
+        {std::uint64_t{1} << 30, L"1.0 GB"},
         {4'700'000'000, L"4.4 GB"},
+        {26'000'000'000, L"24.2 GB"},
         {std::uint64_t{1} << 40, L"1024.0 GB"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // A disc made the way a user makes one, with both programs as whole processes driven from outside:
 // Trellis creates a project, fills slot 1 through the real file-open dialog and builds; the installer
 // of the built disc then shows the slot and has the shell start its program.
+#include "places/Places.h"
 #include "runtime/process_tests/ProcessHarness.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,8 @@ class ProgramFolder {
 public:
     ProgramFolder() : folder_(L"EndToEnd") {
         fs::copy_file(harness::BuiltFile(TRELLIS_EXE), folder_.Path() / L"Trellis.exe");
+        // Told where projects are kept at an earlier start: the notice would stand in front of the editor.
+        places::RememberPlacesTold(places::FindPlaces(folder_.Path().wstring() + L"\\"));
         const fs::path installer = harness::BuiltFile(INSTALLER_EXE);
         fs::copy_file(installer, folder_.Path() / L"installer.exe");
         fs::copy(installer.parent_path() / L"Wiz", folder_.Path() / L"Wiz", fs::copy_options::recursive);

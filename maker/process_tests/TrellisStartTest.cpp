@@ -16,12 +16,17 @@ using harness::WaitUntil;
 // A program folder holding the maker, and an installer of a disc beside it.
 class Folders {
 public:
-    Folders() : maker_(L"TrellisStart"), disc_(L"TrellisStartDisc") {
+    // `told`: the user was told where projects are kept at an earlier start.
+    explicit Folders(bool told = true) : maker_(L"TrellisStart"), disc_(L"TrellisStartDisc") {
         fs::copy_file(harness::BuiltFile(TRELLIS_EXE), maker_.Path() / L"Trellis.exe");
+        if (told) {
+            places::RememberPlacesTold(places::FindPlaces(ProgramFolder()));
+        }
         const fs::path installer = harness::BuiltFile(INSTALLER_EXE);
         fs::copy_file(installer, disc_.Path() / L"installer.exe");
         fs::copy(installer.parent_path() / L"Wiz", disc_.Path() / L"Wiz", fs::copy_options::recursive);
     }
+    std::wstring ProgramFolder() const { return maker_.Path().wstring() + L"\\"; }
     Process StartTrellis() const { return Process(maker_.Path() / L"Trellis.exe", maker_.Path()); }
     Process StartInstaller() const { return Process(disc_.Path() / L"installer.exe", disc_.Path()); }
 
@@ -59,6 +64,31 @@ TEST(TrellisStartTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
     EXPECT_EQ(first.WaitForExit(), 0u);
 }
 
+// The first start says where projects and the catalog are kept, in one box over the editor; later
+// starts say nothing.
+TEST(TrellisStartTest, TheFirstStartSaysOnceWhereProjectsAreKept) {
+    const Folders folders(false);
+    {
+        Process first = folders.StartTrellis();
+        const harness::InformationBox box = harness::WaitForMessageBox(first, L"Trellis");
+        ASSERT_NE(box.window, nullptr) << "no notice at the first start";
+        EXPECT_EQ(box.text, places::PlacesText(places::FindPlaces(folders.ProgramFolder())));
+        EXPECT_NE(box.text.find(folders.ProgramFolder()), std::wstring::npos)
+            << testing::PrintToString(box.text);
+        harness::PressOk(box);
+        HWND editor = WaitForWindow(first, L"Trellis");
+        ASSERT_NE(editor, nullptr);
+        PostMessageW(editor, WM_CLOSE, 0, 0);
+        EXPECT_EQ(first.WaitForExit(), 0u);
+    }
+    Process again = folders.StartTrellis();
+    HWND editor = WaitForWindow(again, L"Trellis");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(harness::FindWindowOf(again.Id(), L"Trellis", L"#32770"), nullptr) << "told once only";
+    PostMessageW(editor, WM_CLOSE, 0, 0);
+    EXPECT_EQ(again.WaitForExit(), 0u);
+}
+
 TEST(TrellisStartTest, ARunningInstallerIsNotTakenForTheMaker) {
     Folders folders;
     Process installer = folders.StartInstaller();
@@ -91,6 +121,9 @@ TEST(TrellisStartTest, FromAProgramFolderItCannotWriteItKeepsTheCatalogInTheUser
         fs::remove_all(projects, ignored);
     };
     clear();
+    fs::create_directories(home);
+    // Told at an earlier start: the notice would stand in front of the editor.
+    places::RememberPlacesTold(places::FindPlaces(program.wstring() + L"\\", user));
     {
         Process trellis(program / L"Trellis.exe", program);
         HWND editor = WaitForWindow(trellis, L"Trellis");

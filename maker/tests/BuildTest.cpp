@@ -373,7 +373,8 @@ TEST_F(BuildTest, TheProjectsMediumBoundsTheDisc) {
     Build();
     const std::vector<std::wstring> lines = CopyLines();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_TRUE(lines[2].ends_with(L"is larger than a CD (700 MB) holds.")) << testing::PrintToString(lines[2]);
+    EXPECT_TRUE(lines[2].ends_with(L"is larger than a CD (700 MB) holds."))
+        << testing::PrintToString(lines[2]);
     EXPECT_TRUE(lines[3].ends_with(L"more than the 360000 of a CD (700 MB)."))
         << testing::PrintToString(lines[3]);
     EXPECT_FALSE(Exists(L"Demo\\Inst01"));

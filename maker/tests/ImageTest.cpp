@@ -152,6 +152,11 @@ TEST_F(ImageTest, TheBarAndTheBytesLineFollowTheWritingOverTheDisabledEditor) {
             monitor.Report(
                 {.filesDone = 1, .filesTotal = 3, .bytesDone = done, .bytesTotal = 650 * kMegabyte});
             EXPECT_FALSE(monitor.StopRequested());
+            // The report reaches the window once it is next free.
+            const std::wstring shown = BytesDoneText(done, 650 * kMegabyte);
+            for (int wait = 0; wait < 300 && Progress().BytesLabel().Caption() != shown; ++wait) {
+                Sleep(10);
+            }
             seen.push_back(
                 {IsWindowVisible(Progress().Handle()) != FALSE, IsWindowEnabled(Editor().Handle()) != FALSE,
                  Progress().TaskLabel().Caption(),

@@ -11,6 +11,12 @@
 
 namespace maker_test {
 
+std::wstring WindowText(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
 std::function<void(ui::Form&)> TypeNameAndCreate(std::wstring name) {
     return [name](ui::Form& prompt) {
         prompt.Get<ui::Edit>(L"Edit1").SetText(name);

@@ -14,6 +14,9 @@
 
 namespace maker_test {
 
+// The window's text as another program reads it: through the window's own thread.
+std::wstring WindowText(HWND window);
+
 // What the user does in the name prompt: types `name` and presses "Ent - Create".
 std::function<void(ui::Form&)> TypeNameAndCreate(std::wstring name);
 

@@ -138,16 +138,14 @@ TEST_F(PreviewTest, TextTheMenuFileCannotHoldGivesOneMessageAndNoPreview) {
     dialogs.modalScripts.clear();
 }
 
-TEST_F(PreviewTest, WithoutANameItShowsTheProgramFoldersOwnMenuWithoutAsking) {
+TEST_F(PreviewTest, WithoutAProjectThereIsNothingToPreviewAndNothingIsAsked) {
     folder.WriteMenu(fixture::MenuText({"[Title]", "Caption=Beside the maker", "[ButtonsCaption]",
                                         "Button1Caption=One", "[ButtonsVisible]", "Button1Visible=True"}));
     dialogs.openFileAnswers.push_back(L"C:\\x.lum");
     Command(L"Open1");
-    const Seen seen = Preview();
+    Command(L"Preview1");
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(seen.shown);
-    EXPECT_EQ(seen.title, L"Beside the maker");
-    EXPECT_TRUE(seen.visible1);
+    EXPECT_TRUE(dialogs.modalCaptions.empty()) << "no preview of the program folder's own menu";
 }
 
 // A project saved with a logo but never built has no InstDemo folder: the logo fails, the slots show.

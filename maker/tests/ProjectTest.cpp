@@ -168,15 +168,19 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"Hebrew", L"C:\\" + kShalom + L"\\InstAP.Lum", kShalom}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProjectTest, OpenOfAFileDeepElsewhereLoadsTheProjectBesideTheProgram) {
+TEST_F(ProjectTest, OpenOfAFileDeepElsewhereOpensThatProjectWhereItIs) {
+    // A project of the same name beside the program is not the one opened.
     folder.MakeFolder(L"Demo");
-    folder.WriteFile(L"Demo\\InstAP.Lum", kDemoFile);
-    OpenProject(L"D:\\Backup\\Archive\\2026\\Demo\\Demo.lum");
+    folder.WriteFile(L"Demo\\InstAP.Lum", MenuText({"[Title]", "Caption=Beside the program"}));
+    folder.MakeFolder(L"Away\\Archive\\2026\\Demo");
+    folder.WriteFile(L"Away\\Archive\\2026\\Demo\\InstAP.Lum", kDemoFile);
+    OpenProject(folder.PathOf(L"Away\\Archive\\2026\\Demo\\Demo.lum"));
     ASSERT_EQ(dialogs.openFileRequests.size(), 1u);
     EXPECT_EQ(dialogs.openFileRequests[0].title, L"Open Project");
     EXPECT_EQ(dialogs.openFileRequests[0].filter, L"Lum Files|*.lum");
     EXPECT_EQ(dialogs.openFileRequests[0].initialFolder, folder.Path());
     EXPECT_EQ(Editor().ProjectName, L"Demo");
+    EXPECT_EQ(Editor().ProjectFolder(), folder.PathOf(L"Away\\Archive\\2026\\Demo"));
     EXPECT_TRUE(Editor().Panel1().Enabled());
     EXPECT_EQ(Editor().TitleEdit().Text(), kShalom + L" Demo");
     EXPECT_EQ(Editor().LogoFile, L"C:\\Art\\Logo.bmp");
@@ -186,6 +190,14 @@ TEST_F(ProjectTest, OpenOfAFileDeepElsewhereLoadsTheProjectBesideTheProgram) {
     EXPECT_EQ(Editor().Hints().Text(Editor().SlotActionButton(1).Handle()), L"C:\\Setups\\App\\setup.exe");
     EXPECT_TRUE(Editor().SlotVisibleBox(1).Checked());
     EXPECT_FALSE(Editor().SlotVisibleBox(2).Checked());
+
+    // Save writes the project where it is.
+    Editor().TitleEdit().SetText(L"Moved");
+    Save();
+    EXPECT_EQ(LogLines(), kLaterSaveLog);
+    EXPECT_NE(ReadBytes(L"Away\\Archive\\2026\\Demo\\InstAP.Lum").find("Caption=Moved\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(L"Demo\\InstAP.Lum"), MenuText({"[Title]", "Caption=Beside the program"}));
 }
 
 TEST_F(ProjectTest, LoadThenSaveGivesTheSameBytes) {
@@ -197,14 +209,16 @@ TEST_F(ProjectTest, LoadThenSaveGivesTheSameBytes) {
     EXPECT_EQ(ReadBytes(L"Demo\\InstAP.Lum"), kDemoFile);
 }
 
-TEST_F(ProjectTest, OpenOfAFolderWithoutAMenuFileKeepsTheEditorAndTakesTheName) {
+TEST_F(ProjectTest, OpenOfAFolderWithoutAMenuFileKeepsTheEditorAndTakesTheFolder) {
     TypeDemoProject(L"Demo");
-    OpenProject(L"D:\\Elsewhere\\Fresh\\notes.lum");
+    folder.MakeFolder(L"Elsewhere\\Fresh");
+    OpenProject(folder.PathOf(L"Elsewhere\\Fresh\\notes.lum"));
     EXPECT_EQ(Editor().ProjectName, L"Fresh");
     EXPECT_EQ(Editor().TitleEdit().Text(), kShalom + L" Demo");
     EXPECT_EQ(Editor().LogoFile, L"C:\\Art\\Logo.bmp");
     Save();
-    EXPECT_EQ(ReadBytes(L"Fresh\\InstAP.Lum"), kDemoFile);
+    EXPECT_EQ(ReadBytes(L"Elsewhere\\Fresh\\InstAP.Lum"), kDemoFile);
+    EXPECT_FALSE(Exists(L"Fresh"));
 }
 
 TEST_F(ProjectTest, OpenOfAFileInARootFolderLeavesNoProjectToSave) {
@@ -220,11 +234,12 @@ TEST_F(ProjectTest, OpenOfAFileInARootFolderLeavesNoProjectToSave) {
     EXPECT_FALSE(IsWindowVisible(Program().LogForm.Handle()));
 }
 
-TEST_F(ProjectTest, WithoutANameTheProgramFoldersOwnMenuFileIsTheOneRead) {
+TEST_F(ProjectTest, AFileInARootFolderReadsNoMenuFile) {
+    // Not even the program folder's own, which a project without a folder once stood for.
     folder.WriteMenu(kDemoFile);
     OpenProject(L"C:\\x.lum");
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(Editor().TitleEdit().Text(), kShalom + L" Demo");
+    EXPECT_EQ(Editor().TitleEdit().Text(), L"");
 }
 
 TEST_F(ProjectTest, OpenCancelledChangesNothing) {

@@ -64,7 +64,7 @@ TEST_F(MakerTest, SlotSettingsFromThePopUpMenuAreSavedAndOpenedAgain) {
 
 TEST_F(MakerTest, TheKeyboardReachesTheSlotSettingsAndCancelKeepsThem) {
     NewProject(L"Demo");
-    Editor().SlotStarts[4].webAddress = L"https://example.com/";
+    Editor().Session().Menu().starts[4].webAddress = L"https://example.com/";
     SetFocus(Editor().SlotDescriptionEdit(5).Handle());
     pointer::PumpFor(std::chrono::milliseconds(50));
     dialogs.popupChoices.push_back(Editor().MenuItem(L"SlotSettings1").Id());
@@ -80,7 +80,8 @@ TEST_F(MakerTest, TheKeyboardReachesTheSlotSettingsAndCancelKeepsThem) {
     pointer::PumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(dialogs.modalCaptions.back(), L"Slot 5 Settings");
     EXPECT_EQ(shown, L"https://example.com/");
-    EXPECT_EQ(Editor().SlotStarts[4].webAddress, L"https://example.com/") << "Esc keeps what was there";
+    EXPECT_EQ(Editor().Session().Menu().starts[4].webAddress, L"https://example.com/")
+        << "Esc keeps what was there";
 }
 
 TEST_F(MakerTest, AnAddressTheMenuWouldRefuseIsNamedAndTheWindowStaysForAFix) {
@@ -100,17 +101,17 @@ TEST_F(MakerTest, AnAddressTheMenuWouldRefuseIsNamedAndTheWindowStaysForAFix) {
         dialogs.messages[0].text.find(L"The web address of slot 1 holds \"ftp://example.com/setup.exe\""),
         std::wstring::npos)
         << std::string(dialogs.messages[0].text.begin(), dialogs.messages[0].text.end());
-    EXPECT_EQ(Editor().SlotStarts[0].webAddress, L"mailto:help@example.com");
+    EXPECT_EQ(Editor().Session().Menu().starts[0].webAddress, L"mailto:help@example.com");
 }
 
 TEST_F(MakerTest, ClearButtonClearsTheSlotsSettingsToo) {
     NewProject(L"Demo");
-    Editor().SlotStarts[1] = {
+    Editor().Session().Menu().starts[1] = {
         .arguments = L"/S", .runAsAdministrator = true, .webAddress = L"", .closeMenu = true};
-    Editor().SlotStarts[2].arguments = L"/kept";
+    Editor().Session().Menu().starts[2].arguments = L"/kept";
     PopupOn(Editor().SlotCaptionEdit(2), L"ClearButton1");
-    EXPECT_EQ(Editor().SlotStarts[1], menufile::SlotStart{});
-    EXPECT_EQ(Editor().SlotStarts[2].arguments, L"/kept");
+    EXPECT_EQ(Editor().Session().Menu().starts[1], menufile::SlotStart{});
+    EXPECT_EQ(Editor().Session().Menu().starts[2].arguments, L"/kept");
 }
 
 TEST_F(MakerTest, TheDiscIconIsChosenInTheOptionsWindow) {
