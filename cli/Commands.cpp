@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "base/PathText.h"
 #include "cli/Arguments.h"
 #include "cli/ProjectText.h"
 #include "disc/Build.h"
@@ -8,7 +9,6 @@
 #include "disc/Project.h"
 #include "disc/ProjectPlace.h"
 #include "foldertree/PlatformFailure.h"
-#include "menufile/PathText.h"
 
 #include <windows.h>
 

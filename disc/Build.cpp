@@ -4,9 +4,9 @@
 #include "disc/DiscAutorun.h"
 #include "disc/Sources.h"
 
+#include "base/PathText.h"
 #include "foldertree/General.h"
 #include "foldertree/PlatformFailure.h"
-#include "menufile/PathText.h"
 
 #include <windows.h>
 

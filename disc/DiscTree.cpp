@@ -1,11 +1,11 @@
 #include "disc/DiscTree.h"
 
+#include "base/PathText.h"
 #include "disc/Medium.h"
 #include "foldertree/Lists.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
 #include "isoimage/Limits.h"
-#include "menufile/PathText.h"
 
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 #include "disc/Image.h"
 
+#include "base/WholeFile.h"
 #include "foldertree/FileHandle.h"
 #include "foldertree/FindHandle.h"
 #include "foldertree/Lists.h"
@@ -7,7 +8,6 @@
 #include "foldertree/PlatformFailure.h"
 #include "isoimage/Writer.h"
 #include "menufile/AutorunFile.h"
-#include "menufile/WholeFile.h"
 
 #include <windows.h>
 

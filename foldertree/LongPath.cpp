@@ -1,6 +1,6 @@
 #include "foldertree/LongPath.h"
 
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 #include "maker/Program.h"
 #include "maker/main.h"
 
-#include "menufile/PathText.h"
+#include "base/PathText.h"
 #include "ui/Dialogs.h"
 
 void TTrellisForm::MakeDiscImage1Click(ui::Control&) {

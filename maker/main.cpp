@@ -1,8 +1,8 @@
 #include "maker/main.h"
 
+#include "base/PathText.h"
 #include "maker/Program.h"
 #include "menufile/MenuFile.h"
-#include "menufile/PathText.h"
 
 #include <array>
 #include <vector>

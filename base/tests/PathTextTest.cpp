@@ -1,4 +1,4 @@
-#include "menufile/PathText.h"
+#include "base/PathText.h"
 
 #include <gtest/gtest.h>
 
