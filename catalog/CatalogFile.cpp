@@ -1,12 +1,12 @@
 #include "catalog/CatalogFile.h"
 
+#include "base/Failure.h"
+#include "base/PathText.h"
+#include "base/UnencodableText.h"
+#include "base/WholeFile.h"
 #include "foldertree/General.h"
 #include "foldertree/LongPath.h"
-#include "menufile/Failure.h"
-#include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
-#include "menufile/UnencodableText.h"
-#include "menufile/WholeFile.h"
 
 #include <windows.h>
 

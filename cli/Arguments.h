@@ -1,7 +1,7 @@
 #pragma once
 // What a command line asks for: the command, its project, its options and the values `set` changes.
+#include "base/Failure.h"
 #include "disc/Medium.h"
-#include "menufile/Failure.h"
 #include "resources/Version.h"
 
 #include <optional>

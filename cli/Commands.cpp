@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "base/PathText.h"
 #include "cli/Arguments.h"
 #include "cli/ProjectText.h"
 #include "disc/Build.h"
@@ -9,7 +10,6 @@
 #include "disc/ProjectPlace.h"
 #include "foldertree/Lists.h"
 #include "foldertree/PlatformFailure.h"
-#include "menufile/PathText.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // trellis-cli.exe: the project commands from a script (see Commands.h).
 #include "cli/Commands.h"
 
-#include "menufile/PathText.h"
+#include "base/PathText.h"
 
 #include <windows.h>
 

@@ -4,11 +4,11 @@
 #include "disc/DiscAutorun.h"
 #include "disc/Sources.h"
 
+#include "base/PathText.h"
 #include "foldertree/General.h"
 #include "foldertree/Lists.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
-#include "menufile/PathText.h"
 
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 #include "disc/Check.h"
 
+#include "base/PathText.h"
 #include "disc/DiscAutorun.h"
 #include "disc/DiscTree.h"
 #include "disc/SizeText.h"
@@ -50,8 +51,7 @@ std::size_t Levels(const std::wstring& path) {
 }
 
 std::wstring_view NameOf(const std::wstring& path) {
-    const std::size_t slash = path.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring_view(path) : std::wstring_view(path).substr(slash + 1);
+    return pathtext::Split(path).name;
 }
 
 std::wstring WhatIs(const DiscEntry& entry) {
@@ -96,8 +96,8 @@ public:
 
 private:
     const foldertree::ListedFile* Find(const std::wstring& path) {
-        const std::size_t slash = path.rfind(L'\\');
-        const std::wstring folder = path.substr(0, slash);
+        const pathtext::PathParts parts = pathtext::Split(path);
+        const std::wstring folder(parts.parent);
         auto [files, added] = folders_.try_emplace(Folded(folder));
         if (added) {
             foldertree::FolderListing listing;
@@ -107,7 +107,7 @@ private:
                 }
             }
         }
-        const auto found = files->second.find(path.substr(slash + 1));
+        const auto found = files->second.find(std::wstring(parts.name));
         return found != files->second.end() ? &found->second : nullptr;
     }
 
@@ -195,9 +195,9 @@ void CheckEntries(const DiscTree& tree, const MediumFacts& medium, CurrentCopies
                   Findings& findings) {
     std::set<std::wstring> folders; // those that hold something
     for (const DiscEntry& entry : tree.entries) {
-        const std::size_t slash = entry.path.rfind(L'\\');
-        if (slash != std::wstring::npos) {
-            folders.insert(Folded(entry.path.substr(0, slash)));
+        const pathtext::PathParts parts = pathtext::Split(entry.path);
+        if (!parts.folder.empty()) {
+            folders.insert(Folded(std::wstring(parts.parent)));
         }
     }
     for (const DiscEntry& entry : tree.entries) {

@@ -1,8 +1,8 @@
 #include "disc/DiscAutorun.h"
 
+#include "base/PathText.h"
+#include "base/WholeFile.h"
 #include "menufile/AutorunFile.h"
-#include "menufile/PathText.h"
-#include "menufile/WholeFile.h"
 #include "picturecheck/IconFile.h"
 
 #include <cstdint>

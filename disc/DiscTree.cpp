@@ -1,11 +1,11 @@
 #include "disc/DiscTree.h"
 
+#include "base/PathText.h"
 #include "disc/Medium.h"
 #include "foldertree/Lists.h"
 #include "foldertree/LongPath.h"
 #include "foldertree/PlatformFailure.h"
 #include "isoimage/Limits.h"
-#include "menufile/PathText.h"
 
 #include <windows.h>
 
@@ -240,9 +240,9 @@ std::uint64_t EstimateImageSectors(const DiscTree& tree, bool udf) {
     self(directories[L""]);
     std::uint64_t sectors = kFixedSectors;
     for (const DiscEntry& entry : tree.entries) {
-        const std::size_t slash = entry.path.rfind(L'\\');
-        const std::wstring parent = slash == std::wstring::npos ? L"" : Folded(entry.path.substr(0, slash));
-        const std::size_t nameUnits = entry.path.size() - (slash == std::wstring::npos ? 0 : slash + 1);
+        const pathtext::PathParts parts = pathtext::Split(entry.path);
+        const std::wstring parent = Folded(std::wstring(parts.parent));
+        const std::size_t nameUnits = parts.name.size();
         Directory& holder = directories[parent];
         for (std::uint64_t extent = entry.folder ? 1 : IsoExtents(entry); extent > 0; --extent) {
             holder.iso.Add(kIsoRecordBytes);

@@ -1,6 +1,7 @@
 #include "disc/Image.h"
 
 #include "disc/SizeText.h"
+#include "base/WholeFile.h"
 #include "foldertree/FileHandle.h"
 #include "foldertree/FindHandle.h"
 #include "foldertree/Lists.h"
@@ -8,7 +9,6 @@
 #include "foldertree/PlatformFailure.h"
 #include "isoimage/Writer.h"
 #include "menufile/AutorunFile.h"
-#include "menufile/WholeFile.h"
 
 #include <windows.h>
 

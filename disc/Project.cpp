@@ -1,7 +1,7 @@
 #include "disc/Project.h"
 
+#include "base/PathText.h"
 #include "disc/SourcePaths.h"
-#include "menufile/PathText.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "disc/ProjectPlace.h"
 
+#include "base/PathText.h"
 #include "foldertree/PlatformFailure.h"
-#include "menufile/PathText.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #include "disc/SourcePaths.h"
 
+#include "base/PathText.h"
 #include "disc/Medium.h"
 #include "disc/ProjectPlace.h"
-#include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
 
 #include <windows.h>

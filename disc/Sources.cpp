@@ -1,7 +1,7 @@
 #include "disc/Sources.h"
 
+#include "base/PathText.h"
 #include "foldertree/LongPath.h"
-#include "menufile/PathText.h"
 
 namespace disc {
 

@@ -2,7 +2,7 @@
 // Where the disc commands report: the log lines a user reads, and the progress of long copies with a
 // way to stop them. The editor's log window is one log, a console another. Both are called on the thread
 // that runs the work, which need not be the one that shows them.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 
 #include <cstdint>
 #include <string>

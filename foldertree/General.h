@@ -1,7 +1,7 @@
 #pragma once
 // Tree copy and tree delete over the folder walk, and the character search Open uses.
 // Paths are absolute; a root may end in a backslash. Only one operation runs at a time.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 
 #include <cstdint>
 #include <functional>

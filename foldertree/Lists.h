@@ -1,6 +1,6 @@
 #pragma once
 // The folder walk and the listing rules that decide what the tree operations see in a folder.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,7 @@
 #include "foldertree/LongPath.h"
 
-#include "menufile/Failure.h"
+#include "base/Failure.h"
+#include "base/PathText.h"
 
 #include <windows.h>
 
@@ -70,17 +71,16 @@ std::wstring JoinName(std::wstring_view folder, std::wstring_view name) {
 }
 
 std::wstring ParentOf(std::wstring_view path) {
-    const std::size_t slash = path.find_last_of(L'\\');
+    const pathtext::PathParts parts = pathtext::Split(path);
     // "\\?\C:\x" is the shortest path with a parent worth naming: the drive's root "\\?\C:\".
-    if (slash == std::wstring_view::npos || slash < longPrefix.size() + 2 || slash + 1 == path.size()) {
+    if (parts.name.empty() || parts.folder.size() < longPrefix.size() + 3 || parts.folder.back() != L'\\') {
         return {};
     }
-    return std::wstring(path.substr(0, path[slash - 1] == L':' ? slash + 1 : slash));
+    return std::wstring(parts.parent);
 }
 
 std::wstring_view NameOf(std::wstring_view path) {
-    const std::size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+    return pathtext::Split(path).name;
 }
 
 void RequireExactSpelling(std::wstring_view path) {

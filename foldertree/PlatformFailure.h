@@ -1,6 +1,6 @@
 #pragma once
 // A failed platform call as the user sees it: the platform's own text for the error code.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 
 #include <cstdint>
 

@@ -2,13 +2,13 @@
 // order, names that are already legal kept, volume labels legal with no surrogate pair cut, and the
 // writer taking any tree of them without a fault, its image read back whole by the tests' own checker.
 // An input of an odd number of bytes asks for UDF.
+#include "base/Failure.h"
 #include "isoimage/Limits.h"
 #include "isoimage/Names.h"
 #include "isoimage/Writer.h"
 #include "isoimage/tests/ImageChecker.h"
 #include "isoimage/tests/KnownFaults.h"
 #include "isoimage/tests/UdfChoice.h"
-#include "menufile/Failure.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,12 +3,12 @@
 // half pair, no more than a read's buffer holds) and agree where they read the same keys. What the maker
 // read is saved: either the save refuses it, naming the field and leaving the file as it was, or the file
 // then reads back as the profile rules say, and saving the same menu again changes no byte.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
+#include "base/NumberText.h"
+#include "base/Utf16Units.h"
+#include "base/Utf8.h"
 #include "menufile/MenuFile.h"
-#include "menufile/NumberText.h"
 #include "menufile/ProfileText.h"
-#include "menufile/Utf16Units.h"
-#include "menufile/Utf8.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,11 +2,11 @@
 // value it writes, which then reads back as the rules say. The same bytes as a file in any of its forms:
 // the disc's reading gives text that can be written again, the maker's reading refuses exactly what is
 // broken, and whole text comes back as the same bytes.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
+#include "base/Utf8.h"
 #include "menufile/ProfileText.h"
 #include "menufile/TextForm.h"
 #include "menufile/Utf16.h"
-#include "menufile/Utf8.h"
 #include "menufile/Windows1255.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,10 +1,10 @@
 #include "isoimage/Writer.h"
 
+#include "base/Failure.h"
 #include "isoimage/Bytes.h"
 #include "isoimage/Limits.h"
 #include "isoimage/Sink.h"
 #include "isoimage/Udf.h"
-#include "menufile/Failure.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "maker/Session.h"
 
+#include "base/Failure.h"
+#include "base/PathText.h"
 #include "disc/Build.h"
 #include "disc/ProjectPlace.h"
 #include "foldertree/General.h"
-#include "menufile/Failure.h"
-#include "menufile/PathText.h"
 #include "places/RecentProjects.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "maker/SlotSettings.h"
 
+#include "base/NumberText.h"
 #include "maker/main.h"
-#include "menufile/NumberText.h"
 #include "ui/Dialogs.h"
 
 namespace {

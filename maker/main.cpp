@@ -1,8 +1,8 @@
 #include "maker/main.h"
 
+#include "base/PathText.h"
 #include "maker/Program.h"
 #include "menufile/MenuFile.h"
-#include "menufile/PathText.h"
 #include "places/RecentProjects.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"

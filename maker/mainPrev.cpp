@@ -3,7 +3,7 @@
 #include "maker/Program.h"
 #include "maker/main.h"
 
-#include "menufile/PathText.h"
+#include "base/PathText.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 

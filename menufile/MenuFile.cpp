@@ -1,10 +1,10 @@
 #include "menufile/MenuFile.h"
 
+#include "base/NumberText.h"
+#include "base/PathText.h"
+#include "base/WholeFile.h"
 #include "menufile/MenuKeys.h"
-#include "menufile/NumberText.h"
-#include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
-#include "menufile/WholeFile.h"
 
 namespace menufile {
 

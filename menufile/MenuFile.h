@@ -1,6 +1,6 @@
 #pragma once
 // The menu file InstAP.Lum: what the maker saves and what the maker and the runtime read back.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 
 #include <array>
 #include <optional>

@@ -1,11 +1,11 @@
 // The menu file's writer, apart from its readers so that a program that only reads links none of it.
 #include "menufile/MenuFile.h"
 
+#include "base/NumberText.h"
+#include "base/UnencodableText.h"
 #include "menufile/MenuKeys.h"
-#include "menufile/NumberText.h"
 #include "menufile/ProfileFile.h"
 #include "menufile/SlotStart.h"
-#include "menufile/UnencodableText.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The sections and keys of the menu file, shared by its reader and its writer.
-#include "menufile/NumberText.h"
+#include "base/NumberText.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "menufile/ProfileFile.h"
 
+#include "base/Utf8.h"
+#include "base/WholeFile.h"
 #include "menufile/Utf16.h"
-#include "menufile/Utf8.h"
-#include "menufile/WholeFile.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // The file's text may take any of the forms of TextForm. A file marked as UTF-8 stays UTF-8. Any other is
 // saved as windows-1255, byte for byte as the programs have always written it, while the code page holds
 // all of its text, and as UTF-16 with a mark once it holds anything else.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 #include "menufile/ProfileText.h"
 #include "menufile/TextForm.h"
 

@@ -2,11 +2,11 @@
 // none of it.
 #include "menufile/ProfileFile.h"
 
-#include "menufile/NumberText.h"
-#include "menufile/UnencodableText.h"
+#include "base/NumberText.h"
+#include "base/UnencodableText.h"
+#include "base/Utf8.h"
+#include "base/WholeFile.h"
 #include "menufile/Utf16.h"
-#include "menufile/Utf8.h"
-#include "menufile/WholeFile.h"
 
 namespace profile {
 

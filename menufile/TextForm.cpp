@@ -1,9 +1,9 @@
 #include "menufile/TextForm.h"
 
-#include "menufile/Failure.h"
-#include "menufile/NumberText.h"
+#include "base/Failure.h"
+#include "base/NumberText.h"
+#include "base/Utf8.h"
 #include "menufile/Utf16.h"
-#include "menufile/Utf8.h"
 #include "menufile/Windows1255.h"
 
 namespace textform {

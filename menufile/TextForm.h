@@ -2,7 +2,7 @@
 // The forms a profile file's text takes on disk: windows-1255 without a byte-order mark (what the programs
 // have always written and what every older reader takes), UTF-16 with a mark (the Windows profile
 // functions' own Unicode form), and UTF-8 with a mark (what editors save when asked for Unicode).
-#include "menufile/Utf16Units.h"
+#include "base/Utf16Units.h"
 
 #include <string>
 #include <string_view>

@@ -2,8 +2,8 @@
 // of it.
 #include "menufile/TextForm.h"
 
+#include "base/Utf8.h"
 #include "menufile/Utf16.h"
-#include "menufile/Utf8.h"
 #include "menufile/Windows1255.h"
 
 namespace textform {

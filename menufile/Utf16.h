@@ -1,7 +1,7 @@
 #pragma once
 // UTF-16 bytes to and from UTF-16 units, and lengths counted as the Windows profile functions count them:
 // in UTF-16 units.
-#include "menufile/Utf16Units.h"
+#include "base/Utf16Units.h"
 
 #include <cstddef>
 #include <string>

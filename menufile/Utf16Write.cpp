@@ -2,7 +2,7 @@
 // of it.
 #include "menufile/Utf16.h"
 
-#include "menufile/UnencodableText.h"
+#include "base/UnencodableText.h"
 
 namespace utf16 {
 

@@ -3,7 +3,7 @@
 //
 // The bytes the code page leaves undefined map as Windows' own conversion maps them (0x81 to U+0081,
 // 0xD9 to U+F88D, ...), so every byte value comes back unchanged after a decode and an encode.
-#include "menufile/Utf16Units.h"
+#include "base/Utf16Units.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // none of it.
 #include "menufile/Windows1255.h"
 
-#include "menufile/UnencodableText.h"
+#include "base/UnencodableText.h"
 #include "menufile/Windows1255Table.h"
 
 #include <cstdint>

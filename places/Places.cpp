@@ -1,11 +1,11 @@
 #include "places/Places.h"
 
+#include "base/Failure.h"
+#include "base/PathText.h"
 #include "disc/Project.h"
 #include "disc/ProjectPlace.h"
 #include "foldertree/General.h"
 #include "foldertree/PlatformFailure.h"
-#include "menufile/Failure.h"
-#include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
 
 #include <windows.h>

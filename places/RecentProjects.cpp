@@ -1,8 +1,8 @@
 #include "places/RecentProjects.h"
 
+#include "base/Failure.h"
+#include "base/PathText.h"
 #include "disc/Project.h"
-#include "menufile/Failure.h"
-#include "menufile/PathText.h"
 #include "menufile/ProfileFile.h"
 
 #include <windows.h>

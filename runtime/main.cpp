@@ -1,8 +1,8 @@
 #include "runtime/main.h"
 
+#include "base/NumberText.h"
+#include "base/PathText.h"
 #include "menufile/MenuFile.h"
-#include "menufile/NumberText.h"
-#include "menufile/PathText.h"
 #include "menufile/SlotStart.h"
 #include "resources/ResourceIds.h"
 #include "ui/StandardError.h"

@@ -1,6 +1,6 @@
 #include "ui/Application.h"
 
-#include "menufile/PathText.h"
+#include "base/PathText.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "ui/ApplicationWindow.h"
 
-#include "menufile/Failure.h"
-#include "menufile/NumberText.h"
+#include "base/Failure.h"
+#include "base/NumberText.h"
 #include "ui/Form.h"
 
 #include <commctrl.h>

@@ -1,7 +1,8 @@
 #include "ui/Picture.h"
 
-#include "menufile/Failure.h"
-#include "menufile/NumberText.h"
+#include "base/Failure.h"
+#include "base/NumberText.h"
+#include "base/PathText.h"
 #include "ui/PictureDecoding.h"
 
 #include <cwctype>
@@ -41,9 +42,7 @@ struct MemoryDc {
 
 // The text after the last dot of the file name, as written; empty when the name has no dot.
 std::wstring ExtensionOf(const std::wstring& path) {
-    const std::size_t nameStart = path.find_last_of(L"\\/:");
-    const std::wstring_view name =
-        std::wstring_view(path).substr(nameStart == std::wstring::npos ? 0 : nameStart + 1);
+    const std::wstring_view name = pathtext::Split(path).name;
     const std::size_t dot = name.rfind(L'.');
     return dot == std::wstring_view::npos ? std::wstring() : std::wstring(name.substr(dot + 1));
 }

@@ -1,4 +1,4 @@
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 #include "picturecheck/IconFile.h"
 #include "ui/PictureDecoding.h"
 

@@ -1,4 +1,4 @@
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 #include "picturecheck/EnhancedMetafile.h"
 #include "picturecheck/Limits.h"
 #include "picturecheck/WindowsMetafile.h"

@@ -1,6 +1,6 @@
 #include "ui/SingleInstance.h"
 
-#include "menufile/PathText.h"
+#include "base/PathText.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 

@@ -1,7 +1,7 @@
 // Writes the image of a folder, as the benchmark times it: make_iso [--udf] <folder> <image.iso> [title]
+#include "base/Failure.h"
+#include "base/Utf8.h"
 #include "isoimage/tests/PosixFolder.h"
-#include "menufile/Failure.h"
-#include "menufile/Utf8.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Loads one picture file as the menu loads its logo and draws it once, centred, into a memory surface
 // the size of a logo area. The exit code tells the outcome apart: 0 drawn, 1 refused with the user's
 // text, 3 crashed. bench/pictures/run.sh builds it against today's and the base commit's picture code.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 #include "ui/Picture.h"
 
 #include <windows.h>

@@ -36,6 +36,7 @@ probe() { # <source tree> <build tree> <exe>
     local libs=("$2/ui/libui.a")
     [ -f "$2/picturecheck/libpicturecheck.a" ] && libs+=("$2/picturecheck/libpicturecheck.a")
     libs+=("$2/menufile/libmenufile.a")
+    [ -f "$2/base/libbase.a" ] && libs+=("$2/base/libbase.a")
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -mconsole -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN \
         -DNOMINMAX -D_WIN32_WINNT=0x0601 -I"$1" -o "$3" "$here/picture_probe.cpp" "${libs[@]}" -static \
         -lgdi32 -luser32 -lcomctl32 -lcomdlg32 -lshell32 -lmsimg32 -lole32 -luuid

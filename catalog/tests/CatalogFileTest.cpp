@@ -1,7 +1,7 @@
 #include "catalog/CatalogFile.h"
 
+#include "base/Failure.h"
 #include "catalog/tests/CatalogFiles.h"
-#include "menufile/Failure.h"
 #include "menufile/ProfileFile.h"
 
 #include <gtest/gtest.h>

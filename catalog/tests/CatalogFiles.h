@@ -1,9 +1,9 @@
 #pragma once
 // A maker's folder for one test, under the temp folder, and catalog files written the way a user's
 // editor would write them.
+#include "base/WholeFile.h"
 #include "catalog/CatalogFile.h"
 #include "foldertree/tests/TempTree.h"
-#include "menufile/WholeFile.h"
 
 #include <map>
 #include <string>

@@ -8,7 +8,7 @@
 #include "foldertree/tests/TempTree.h"
 #include "isoimage/Writer.h"
 
-#include "menufile/WholeFile.h"
+#include "base/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The disc's name and icon: the Autorun.inf a build writes from the program folder's, the icon beside it,
 // and a slot that opens a web address copying no folder.
 #include "disc/DiscAutorun.h"
+#include "base/WholeFile.h"
 #include "disc/Build.h"
 #include "disc/Project.h"
 #include "disc/Sources.h"
-#include "menufile/WholeFile.h"
 
 #include "foldertree/tests/TempTree.h"
 

@@ -2,8 +2,8 @@
 // and the log lines. The image's content is read back on the host (image-read-back.sh).
 #include "disc/Image.h"
 
+#include "base/WholeFile.h"
 #include "foldertree/tests/TempTree.h"
-#include "menufile/WholeFile.h"
 
 #include <gtest/gtest.h>
 

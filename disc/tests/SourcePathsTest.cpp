@@ -6,9 +6,9 @@
 #include "disc/Project.h"
 #include "disc/ProjectPlace.h"
 
+#include "base/WholeFile.h"
 #include "foldertree/tests/TempTree.h"
 #include "menufile/ProfileFile.h"
-#include "menufile/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
+#include "base/Failure.h"
 #include "isoimage/Limits.h"
 #include "isoimage/Writer.h"
 #include "isoimage/tests/FileImage.h"
 #include "isoimage/tests/PosixFolder.h"
 #include "isoimage/tests/ReadBack.h"
 #include "isoimage/tests/Scratch.h"
-#include "menufile/Failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "isoimage/tests/PosixFolder.h"
 
-#include "menufile/Failure.h"
-#include "menufile/Utf8.h"
+#include "base/Failure.h"
+#include "base/Utf8.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,11 +1,11 @@
 // Images of the trees users have, read back by readers we did not write and by the tests' checker: with
 // the ISO 9660 and Joliet trees only, and with UDF where the writer writes it.
+#include "base/Failure.h"
 #include "isoimage/Writer.h"
 #include "isoimage/tests/FileImage.h"
 #include "isoimage/tests/ReadBack.h"
 #include "isoimage/tests/Scratch.h"
 #include "isoimage/tests/UdfChoice.h"
-#include "menufile/Failure.h"
 
 #include <gtest/gtest.h>
 

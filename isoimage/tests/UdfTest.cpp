@@ -1,11 +1,11 @@
 // The UDF tree of the image, read back by a small reader of our own (tags, CRCs, the descriptor sequences,
 // file entries and identifiers) against the Joliet tree and the folder, and by udfinfo and 7-Zip.
 #include "isoimage/Udf.h"
+#include "base/Failure.h"
 #include "isoimage/Limits.h"
 #include "isoimage/Writer.h"
 #include "isoimage/tests/PosixFolder.h"
 #include "isoimage/tests/Scratch.h"
-#include "menufile/Failure.h"
 
 #include <gtest/gtest.h>
 

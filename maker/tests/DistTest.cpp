@@ -1,7 +1,7 @@
 // The program folder users get: everything beside Trellis.exe that a first disc needs, and the sample
 // project, which opens and previews as it is.
+#include "base/WholeFile.h"
 #include "maker/Program.h"
-#include "menufile/WholeFile.h"
 #include "runtime/process_tests/ProcessHarness.h"
 #include "ui/tests/ScriptedDialogs.h"
 

@@ -1,7 +1,7 @@
 // Projects: New, Save, Save As, Open, the menu file the editor writes and reads, and the log.
 #include "maker/tests/MakerFixture.h"
 
-#include "menufile/WholeFile.h"
+#include "base/WholeFile.h"
 #include "runtime/tests/MenuFolder.h"
 #include "ui/tests/Printers.h"
 

@@ -1,6 +1,6 @@
 #include "menufile/AutorunFile.h"
-#include "menufile/Failure.h"
-#include "menufile/tests/TestFiles.h"
+#include "base/Failure.h"
+#include "base/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 

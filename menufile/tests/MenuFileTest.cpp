@@ -1,6 +1,6 @@
 #include "menufile/MenuFile.h"
-#include "menufile/WholeFile.h"
-#include "menufile/tests/TestFiles.h"
+#include "base/WholeFile.h"
+#include "base/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 

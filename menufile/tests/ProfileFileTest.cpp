@@ -1,7 +1,7 @@
 #include "menufile/ProfileFile.h"
-#include "menufile/UnencodableText.h"
-#include "menufile/WholeFile.h"
-#include "menufile/tests/TestFiles.h"
+#include "base/UnencodableText.h"
+#include "base/WholeFile.h"
+#include "base/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "base/tests/TestFiles.h"
 #include "menufile/MenuFile.h"
 #include "menufile/SlotStart.h"
-#include "menufile/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "menufile/TextForm.h"
+#include "base/Utf8.h"
+#include "base/tests/TestFiles.h"
 #include "menufile/ProfileFile.h"
 #include "menufile/Utf16.h"
-#include "menufile/Utf8.h"
 #include "menufile/Windows1255.h"
-#include "menufile/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // user's folders otherwise, with the catalog copied there at the first start.
 #include "places/Places.h"
 
+#include "base/WholeFile.h"
 #include "disc/Project.h"
 #include "foldertree/tests/TempTree.h"
-#include "menufile/WholeFile.h"
 #include "runtime/process_tests/ProcessHarness.h"
 
 #include <gtest/gtest.h>

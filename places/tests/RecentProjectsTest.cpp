@@ -2,8 +2,8 @@
 // message, the settings file written all or nothing.
 #include "places/RecentProjects.h"
 
+#include "base/WholeFile.h"
 #include "foldertree/tests/TempTree.h"
-#include "menufile/WholeFile.h"
 
 #include <gtest/gtest.h>
 

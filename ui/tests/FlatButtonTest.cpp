@@ -1,6 +1,6 @@
 #include "ui/FlatButton.h"
 
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 #include "resources/ResourceIds.h"
 #include "ui/Picture.h"
 #include "ui/tests/Capture.h"

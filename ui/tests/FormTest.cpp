@@ -7,7 +7,7 @@
 #include "ui/tests/ScriptedDialogs.h"
 #include "ui/tests/TestWindow.h"
 
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ui/Picture.h"
 
 #include "PictureFixtures.h"
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 #include "resources/ResourceIds.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/StandardError.h"
 
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 #include "ui/Dialogs.h"
 #include "ui/tests/ScriptedDialogs.h"
 

@@ -1,4 +1,4 @@
-#include "menufile/Utf16Units.h"
+#include "base/Utf16Units.h"
 
 namespace utf16 {
 

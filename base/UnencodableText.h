@@ -1,7 +1,7 @@
 #pragma once
 // Text that cannot be stored as asked: a character that the file's code page lacks, or one that would
 // break the line structure of a profile file.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 
 #include <cstddef>
 #include <string>

@@ -5,6 +5,16 @@
 
 namespace pathtext {
 
+// A path cut after its last backslash or colon, in views of it. A path with neither is all name.
+struct PathParts {
+    std::wstring_view folder; // up to and including that separator
+    std::wstring_view name;   // after it
+    // The folder as a path of its own: without its last backslash, unless that belongs to a root ("C:\",
+    // "\", the doubled one of "\\server"); a drive's colon stays ("C:").
+    std::wstring_view parent;
+};
+PathParts Split(std::wstring_view path);
+
 // The text after the last backslash or colon; a path with neither is taken whole.
 std::wstring FileNamePart(std::wstring_view path);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Scratch folders and raw file bytes for the menu file tests.
-#include "menufile/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 

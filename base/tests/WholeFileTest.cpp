@@ -1,5 +1,5 @@
-#include "menufile/WholeFile.h"
-#include "menufile/tests/TestFiles.h"
+#include "base/WholeFile.h"
+#include "base/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 

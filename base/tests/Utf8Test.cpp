@@ -1,6 +1,6 @@
-#include "menufile/Utf8.h"
-#include "menufile/UnencodableText.h"
-#include "menufile/tests/TestFiles.h"
+#include "base/Utf8.h"
+#include "base/UnencodableText.h"
+#include "base/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // UTF-8 to and from UTF-16 units.
-#include "menufile/Utf16Units.h"
+#include "base/Utf16Units.h"
 
 #include <string>
 #include <string_view>

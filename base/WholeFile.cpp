@@ -1,6 +1,6 @@
-#include "menufile/WholeFile.h"
+#include "base/WholeFile.h"
 
-#include "menufile/WholeFileNative.h"
+#include "base/WholeFileNative.h"
 
 namespace wholefile {
 

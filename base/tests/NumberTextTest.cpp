@@ -1,4 +1,4 @@
-#include "menufile/NumberText.h"
+#include "base/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "menufile/Utf8.h"
+#include "base/Utf8.h"
 
-#include "menufile/UnencodableText.h"
+#include "base/UnencodableText.h"
 
 namespace utf8 {
 

@@ -2,7 +2,7 @@
 // A small file read in one go and replaced in one go, so that no reader ever sees it half written.
 //
 // Paths are wide text as Windows takes them; elsewhere they reach the system as UTF-8.
-#include "menufile/Failure.h"
+#include "base/Failure.h"
 
 #include <cstddef>
 #include <optional>

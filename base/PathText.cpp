@@ -1,22 +1,25 @@
-#include "menufile/PathText.h"
+#include "base/PathText.h"
 
 #include <cwctype>
 
 namespace pathtext {
 
-namespace {
-std::size_t AfterLastSeparator(std::wstring_view path) {
-    const auto pos = path.find_last_of(L"\\:");
-    return pos == std::wstring_view::npos ? 0 : pos + 1;
+PathParts Split(std::wstring_view path) {
+    const std::size_t last = path.find_last_of(L"\\:");
+    if (last == std::wstring_view::npos)
+        return {{}, path, {}};
+    const std::wstring_view folder = path.substr(0, last + 1);
+    const bool rootOwnsIt =
+        path[last] != L'\\' || last == 0 || path[last - 1] == L'\\' || path[last - 1] == L':';
+    return {folder, path.substr(last + 1), rootOwnsIt ? folder : folder.substr(0, last)};
 }
-} // namespace
 
 std::wstring FileNamePart(std::wstring_view path) {
-    return std::wstring(path.substr(AfterLastSeparator(path)));
+    return std::wstring(Split(path).name);
 }
 
 std::wstring FolderPart(std::wstring_view path) {
-    return std::wstring(path.substr(0, AfterLastSeparator(path)));
+    return std::wstring(Split(path).folder);
 }
 
 std::wstring WithTrailingBackslash(std::wstring_view folder) {

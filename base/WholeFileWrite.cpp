@@ -1,8 +1,8 @@
 // The writing side of WholeFile, apart from the reading side so that a program that only reads links none
 // of it.
-#include "menufile/WholeFile.h"
+#include "base/WholeFile.h"
 
-#include "menufile/WholeFileNative.h"
+#include "base/WholeFileNative.h"
 
 namespace wholefile {
 

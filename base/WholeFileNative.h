@@ -6,8 +6,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "menufile/UnencodableText.h"
-#include "menufile/Utf8.h"
+#include "base/UnencodableText.h"
+#include "base/Utf8.h"
 
 #include <cerrno>
 #include <fcntl.h>

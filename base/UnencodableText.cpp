@@ -1,7 +1,7 @@
-#include "menufile/UnencodableText.h"
+#include "base/UnencodableText.h"
 
-#include "menufile/NumberText.h"
-#include "menufile/Utf16Units.h"
+#include "base/NumberText.h"
+#include "base/Utf16Units.h"
 
 namespace {
 
