@@ -950,7 +950,15 @@ private:
         for (std::size_t c : entry.children)
             expected.emplace(Signature(c), c);
         for (const IsoNode& child : folder.children) {
-            const auto found = expected.find(Signature(child));
+            // Entries alike in what they hold (empty files, empty folders) are told apart by their dates.
+            const auto [first, last] = expected.equal_range(Signature(child));
+            auto found = first == last ? expected.end() : first;
+            for (auto candidate = first; candidate != last && child.date; ++candidate) {
+                if (tree_.At(candidate->second).modified == *child.date) {
+                    found = candidate;
+                    break;
+                }
+            }
             if (found == expected.end()) {
                 Add(Rule::Structure, child.path + " (" +
                                          (child.folder ? "a folder" : std::to_string(child.size) + " bytes") +
