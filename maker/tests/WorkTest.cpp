@@ -115,8 +115,8 @@ void PrintTo(StopBy value, std::ostream* out) {
                                              : "CloseBox");
 }
 
-// A file of a gigabyte among the small ones, sparse at the source, so that the build is still at work
-// however long the user's action takes to arrive.
+// A file of 4 GiB among the small ones, sparse at the source, so that the build is still at work however
+// long the user's action takes to arrive on a busy machine (a gigabyte of zeros could be copied first).
 class StopBuildTest : public WorkTest, public ::testing::WithParamInterface<StopBy> {
 protected:
     StopBuildTest() {
@@ -127,7 +127,7 @@ protected:
         DWORD returned = 0;
         DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
         LARGE_INTEGER size{};
-        size.QuadPart = 1024LL * 1024 * 1024;
+        size.QuadPart = 4LL * 1024 * 1024 * 1024;
         EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
         CloseHandle(file);
     }
