@@ -1,7 +1,7 @@
 #include "disc/Image.h"
 
-#include "disc/SizeText.h"
 #include "base/WholeFile.h"
+#include "disc/SizeText.h"
 #include "foldertree/FileHandle.h"
 #include "foldertree/FindHandle.h"
 #include "foldertree/Lists.h"
