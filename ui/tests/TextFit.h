@@ -18,7 +18,7 @@ namespace textfit {
 
 // The vertical metrics of a font as Windows takes its height from them: GDI's ascent is usWinAscent and
 // its descent usWinDescent, in units of the em (the OS/2 table; "Windows Metric: ascent = usWinAscent,
-// descent = usWinDescent" in the TrueType font file specification). The numbers are those of arial.ttf,
+// descent = usWinDescent" in the TrueType font file format). The numbers are those of arial.ttf,
 // tahoma.ttf and segoeui.ttf as Windows ships them (as listed by the @capsizecss/metrics collection,
 // which reads them from those files: Arial 1854/434, Tahoma 2049/423, Segoe UI 2210/514 per 2048).
 struct WindowsFont {
