@@ -148,19 +148,6 @@ disc::Project WritableProject(const std::wstring& given) {
     return project;
 }
 
-// 0 when a new file can be made in `folder` (with a trailing backslash), else the platform's reason. The
-// file it tries with is never left behind.
-DWORD WriteProbe(const std::wstring& folder) {
-    const std::wstring probe = folder + L"~trellis-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return GetLastError();
-    }
-    CloseHandle(file);
-    return 0;
-}
-
 std::wstring Reason(DWORD error) {
     return foldertree::PlatformFailure(error).Text();
 }
@@ -170,7 +157,7 @@ void RequireWritableProjectFolder(const disc::Project& project) {
     const bool made = disc::FolderExists(project.folder);
     const std::wstring folder =
         made ? pathtext::WithTrailingBackslash(project.folder) : pathtext::FolderPart(project.folder);
-    if (const DWORD error = WriteProbe(folder); error != 0) {
+    if (const DWORD error = disc::WriteRefusal(folder); error != 0) {
         throw Failure(made ? L"Cannot write in the folder " + project.folder + L": " + Reason(error)
                            : L"Cannot make the folder " + project.folder + L": " + Reason(error));
     }
@@ -190,7 +177,7 @@ void RequireWritableImagePlace(const std::wstring& isoPath) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         throw Failure(cannot + L"the file there is read-only");
     }
-    if (const DWORD error = WriteProbe(folder); error != 0) {
+    if (const DWORD error = disc::WriteRefusal(folder); error != 0) {
         throw Failure(cannot + L"the folder " + folder + L" cannot be written: " + Reason(error));
     }
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace disc {
 namespace {
 
@@ -42,21 +44,22 @@ bool IsFullPath(std::wstring_view path) {
     return path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]) && !IsSeparator(path[2]);
 }
 
-bool CanWriteIn(const std::wstring& folder) {
-    if (!FolderExists(folder)) {
-        return false;
-    }
+std::uint32_t WriteRefusal(const std::wstring& folder) {
     const std::wstring probe = pathtext::WithTrailingBackslash(folder) + L"~Trellis write probe " +
                                std::to_wstring(GetCurrentProcessId()) + L"-" +
                                std::to_wstring(GetTickCount64()) + L".tmp";
     const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return GetLastError();
     }
     CloseHandle(file);
     // A folder where files can be made but not deleted cannot take a save either: it replaces files.
-    return DeleteFileW(probe.c_str()) != FALSE;
+    return DeleteFileW(probe.c_str()) != FALSE ? 0 : GetLastError();
+}
+
+bool CanWriteIn(const std::wstring& folder) {
+    return FolderExists(folder) && WriteRefusal(folder) == 0;
 }
 
 std::wstring ProjectFolderOfMenuFile(const std::wstring& menuFile) {

@@ -3,6 +3,7 @@
 // paths, and the checks (with their messages) that keep a save from writing half a project.
 #include "disc/Project.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ std::wstring FullPath(const std::wstring& path);
 bool IsFullPath(std::wstring_view path);
 
 // Whether files can be made and deleted in `folder`: a probe file is made there and deleted again, since
-// attributes (a read-only folder, an ACL) do not tell what the system will refuse.
+// attributes (a read-only folder, an ACL) do not tell what the system will refuse. WriteRefusal gives 0
+// when they can, else the platform's error code, for a message that names the reason.
+std::uint32_t WriteRefusal(const std::wstring& folder);
 bool CanWriteIn(const std::wstring& folder);
 
 // The project folder of a chosen menu file: the folder it is in, made full.
